@@ -1,0 +1,17 @@
+# Every library comes from a Debian package (scripts/install-deps.sh); nothing is downloaded.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(SQLite3 REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+if(SPLATDASH_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(SPLATDASH_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,52 @@
+#include "engine/scene/Resources.h"
+
+#include <mutex>
+
+#include "engine/scene/ProjectSettings.h"
+
+namespace engine {
+namespace {
+std::map<std::type_index, Resources::Loader>& Loaders() {
+    static std::map<std::type_index, Resources::Loader> loaders;
+    return loaders;
+}
+}  // namespace
+
+void Resources::RegisterLoader(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
+
+std::filesystem::path Resources::FileOf(std::string_view assetPath, std::string_view extension) const {
+    const std::string p(assetPath);
+    if (p.empty()) throw LoadError(p, "", "empty asset path");
+    const std::filesystem::path rel(p);
+    if (rel.is_absolute() || p.find('\\') != std::string::npos) throw LoadError(p, "", "asset paths are relative to the assets folder");
+    for (const auto& part : rel)
+        if (part == "..") throw LoadError(p, "", "asset path leaves the assets folder");
+    const auto base = std::filesystem::weakly_canonical(root_);
+    const auto full = std::filesystem::weakly_canonical(root_ / (p + std::string(extension)));
+    // Symbolic links could still point outside; compare the resolved paths.
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (b != base.end()) throw LoadError(p, "", "asset path leaves the assets folder");
+    return full;
+}
+
+std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view assetPath) {
+    const auto key = std::make_pair(type, std::string(assetPath));
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto loader = Loaders().find(type);
+    if (loader == Loaders().end()) throw LoadError(std::string(assetPath), "", "no loader for this kind of asset");
+    auto asset = loader->second(world_, std::string(assetPath));
+    cache_[key] = asset;
+    return asset;
+}
+
+void Resources::Unload(std::string_view assetPath) {
+    std::erase_if(cache_, [&](const auto& entry) { return entry.first.second == assetPath; });
+}
+
+bool Resources::IsLoaded(std::string_view assetPath) const {
+    for (const auto& [key, value] : cache_)
+        if (key.second == assetPath) return true;
+    return false;
+}
+
+}  // namespace engine

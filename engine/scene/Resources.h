@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Macros.h"
+
+namespace engine {
+
+class World;
+
+// Assets by path under the assets folder ("prefabs/Ball", "NavMeshData/stage1"), loaded once
+// and cached until unloaded. A path that leaves the assets folder is refused.
+class Resources {
+public:
+    using Loader = std::function<std::shared_ptr<void>(World&, const std::string& assetPath)>;
+
+    Resources(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    // The file of an asset path with the given extension (".json"); throws LoadError when the
+    // path is empty, absolute, or climbs out of the assets folder.
+    std::filesystem::path FileOf(std::string_view assetPath, std::string_view extension) const;
+
+    // Throws LoadError naming the file when it is missing or broken.
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view assetPath) {
+        return std::static_pointer_cast<T>(LoadAny(std::type_index(typeid(T)), assetPath));
+    }
+    void Unload(std::string_view assetPath);  // assets of every type at that path
+    void UnloadAll() { cache_.clear(); }
+    bool IsLoaded(std::string_view assetPath) const;
+
+    // Each asset class registers how it is read (once, at start-up).
+    static void RegisterLoader(std::type_index type, Loader loader);
+
+private:
+    std::shared_ptr<void> LoadAny(std::type_index type, std::string_view assetPath);
+    World& world_;
+    std::filesystem::path root_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace engine
+
+#define SPLAT_ASSET_LOADER(Type, Function)                                                            \
+    namespace {                                                                                       \
+    [[maybe_unused]] const bool SPLAT_CONCAT(splat_loader_, __LINE__) =                               \
+        (::engine::Resources::RegisterLoader(std::type_index(typeid(Type)), Function), true);         \
+    }

@@ -1,0 +1,152 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class World;
+
+// A named thing in a scene (or in a template): tag, layer, active flag, transform and
+// components. A scene object owns its children; the world owns the roots of its scene.
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World* world() const { return world_; }
+    bool persistent() const { return persistent_; }  // survives scene loads (roots only)
+
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject& child(std::size_t index) const { return *children_[index]; }
+
+    // Components, skipping destroyed ones. T may be a base class.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;  // itself first, then depth first
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;  // itself first
+
+    template <class T>
+    T& AddComponent();
+    Component& AddComponent(const ComponentType& type);
+    // Builds templates and loaded files before they reach a world; throws on a live object.
+    SceneObject& AddDetachedChild(std::unique_ptr<SceneObject> child);
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Component;
+    friend class Cloner;
+    friend class SceneLoader;
+
+    std::unique_ptr<SceneObject> TakeChild(SceneObject& child);
+    void InsertChild(std::unique_ptr<SceneObject> child, std::size_t index);
+    void SetWorldRecursive(World* world);
+    void UpdateActiveInHierarchy(bool parentActive);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true only once part of an active world hierarchy
+    bool persistent_ = false;
+    bool destroyQueued_ = false;
+    World* world_ = nullptr;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+// ---- templates ------------------------------------------------------------------------------
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (!c->destroyQueued_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->destroyQueued_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && world_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+        if (!ch->destroyQueued_)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_ && world_) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& ch : children_)
+        if (!ch->destroyQueued_)
+            for (T* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (T* c = t->sceneObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return object_->GetComponentInParent<T>();
+}
+
+}  // namespace engine
+
+#include "engine/scene/TypeRegistry.h"
+
+template <class T>
+T& engine::SceneObject::AddComponent() {
+    return static_cast<T&>(AddComponent(TypeRegistry::Get().Ensure<T>()));
+}

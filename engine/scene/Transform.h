@@ -1,0 +1,94 @@
+#pragma once
+#include <string_view>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a scene object relative to its parent, and its place in the
+// hierarchy. Every scene object has exactly one; world values are derived from the parents.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& sceneObject() const { return owner_; }
+
+    // Hierarchy. The parent's children are ordered; a child's sibling index is its place.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    std::size_t childCount() const;
+    Transform& GetChild(std::size_t index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;  // true for itself too
+    // A descendant by a path of names ("Body/Hand"); none when absent.
+    Transform* Find(std::string_view path) const;
+
+    // Local values.
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p);
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q);
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
+
+    // World values.
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(math::Euler(e)); }
+    Vec3 lossyScale() const;
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * math::kForward; }
+    Vec3 right() const { return rotation() * math::kRight; }
+    Vec3 up() const { return rotation() * math::kUp; }
+    void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f, math::kUp)); }
+
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+    Vec3 TransformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0)); }
+
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void LookAt(const Vec3& target, const Vec3& up = math::kUp);
+
+    // Bumped on every change of this transform or a parent; lets caches notice movement.
+    std::uint64_t version() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class Cloner;
+    void MarkDirty();
+
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    mutable Mat4 world_{1};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

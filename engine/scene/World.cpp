@@ -1,0 +1,407 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      resources_(*this, options_.assetsRoot),
+      routines_(time_) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+World::~World() {
+    DestroyEverything();
+    systems_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+void World::DestroyEverything() {
+    tearingDown_ = true;
+    for (auto& r : roots_) r->persistent_ = false;
+    while (!roots_.empty()) Destroy(*roots_.back());
+    FlushDestroyed();
+    routines_.StopEverything();
+    resources_.UnloadAll();
+    tearingDown_ = false;
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    return Attach(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& World::Attach(std::unique_ptr<SceneObject> root, SceneObject* parent) {
+    SceneObject& ref = *root;
+    ref.SetWorldRecursive(this);
+    if (parent) {
+        parent->InsertChild(std::move(root), parent->children_.size());
+    } else {
+        ref.transform_.parent_ = nullptr;
+        roots_.push_back(std::move(root));
+    }
+    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+    ref.activeInHierarchy_ = false;
+    ref.UpdateActiveInHierarchy(parentActive);
+    return ref;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
+    auto copy = Cloner::Copy(original);
+    if (!parent) {
+        copy->transform_.localPosition_ = original.transform().position();
+        copy->transform_.localRotation_ = original.transform().rotation();
+        copy->transform_.localScale_ = original.transform().lossyScale();
+    }
+    return Attach(std::move(copy), parent);
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+    auto copy = Cloner::Copy(original);
+    SceneObject& ref = *copy;
+    if (!parent) {
+        copy->transform_.localPosition_ = position;
+        copy->transform_.localRotation_ = rotation;
+        copy->transform_.localScale_ = original.transform().localScale();
+        return Attach(std::move(copy), nullptr);
+    }
+    // Place in world space below the parent, before it comes to life.
+    ref.SetWorldRecursive(this);
+    parent->InsertChild(std::move(copy), parent->children_.size());
+    ref.transform_.SetPosition(position);
+    ref.transform_.SetRotation(rotation);
+    ref.activeInHierarchy_ = false;
+    ref.UpdateActiveInHierarchy(parent->activeInHierarchy_);
+    return ref;
+}
+
+std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
+    if (Transform* p = object.transform_.parent()) return p->sceneObject().TakeChild(object);
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() == &object) {
+            auto owned = std::move(*it);
+            roots_.erase(it);
+            return owned;
+        }
+    }
+    throw std::logic_error("object '" + object.name() + "' is not in this world");
+}
+
+void World::MarkSubtreeDestroyed(SceneObject& o) {
+    o.destroyQueued_ = true;
+    o.MarkDestroyed();
+    for (auto& c : o.components_) {
+        if (c->destroyQueued_) continue;  // already queued on its own
+        c->MarkDestroyed();
+        Unregister(*c);
+        routines_.StopAll(*c);
+    }
+    for (auto& ch : o.children_) MarkSubtreeDestroyed(*ch);
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyQueued_ || object.world_ != this) return;
+    MarkSubtreeDestroyed(object);
+    graveyard_.push_back(Detach(object));
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyQueued_ || component.worldOrNull() != this) return;
+    component.destroyQueued_ = true;
+    component.MarkDestroyed();
+    Unregister(component);
+    routines_.StopAll(component);
+    destroyedComponents_.push_back(&component);
+}
+
+void World::Destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    timedDestroys_.push_back({Ref<SceneObject>(&object), time_.timeAsDouble() + delaySeconds});
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+    object.transform_.root().sceneObject().persistent_ = true;
+}
+
+void World::Kill(SceneObject& o) {
+    for (auto& c : o.components_) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    for (auto& ch : o.children_) Kill(*ch);
+}
+
+void World::FlushDestroyed() {
+    // Callbacks may destroy more; loop until nothing is left.
+    while (!graveyard_.empty() || !destroyedComponents_.empty()) {
+        auto components = std::move(destroyedComponents_);
+        destroyedComponents_.clear();
+        for (Component* c : components) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+        for (Component* c : components) {
+            auto& list = c->object_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        auto dead = std::move(graveyard_);
+        graveyard_.clear();
+        for (auto& o : dead) Kill(*o);
+        dead.clear();
+    }
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->name_ == name) return const_cast<SceneObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->tag_ == tag) return const_cast<SceneObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+// ---- life cycle ------------------------------------------------------------------------------
+
+template <class F>
+void World::Invoke(Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Exception(c.type().name + "." + what + " on '" + c.sceneObject().name() + "': " + e.what());
+    }
+}
+
+void World::ActivateComponents(SceneObject& object) {
+    // Index loop: Awake may add components.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyQueued_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Invoke(c, "Awake", [&] { c.Awake(); });
+        }
+        if (!object.activeInHierarchy_) return;  // Awake deactivated the object
+        if (c.enabled_ && !c.enabledCalled_ && !c.destroyQueued_) Enable(c);
+    }
+}
+
+void World::DeactivateComponents(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        routines_.StopAll(c);
+        if (c.enabledCalled_) Disable(c);
+    }
+}
+
+void World::BringToLife(Component& c) {
+    if (!c.object_->activeInHierarchy_) return;  // Awake waits for activation
+    c.awoken_ = true;
+    Invoke(c, "Awake", [&] { c.Awake(); });
+    if (c.enabled_ && !c.enabledCalled_ && !c.destroyQueued_ && c.object_->activeInHierarchy_) Enable(c);
+}
+
+void World::Enable(Component& c) {
+    c.enabledCalled_ = true;
+    Invoke(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.enabledCalled_ || c.destroyQueued_) return;  // disabled again inside OnEnable
+    if (c.started_) {
+        Register(c);
+    } else if (c.startSlot_ < 0) {
+        c.startSlot_ = static_cast<int>(pendingStart_.size());
+        pendingStart_.push_back(&c);
+    }
+}
+
+void World::Disable(Component& c) {
+    Unregister(c);
+    c.enabledCalled_ = false;
+    Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::Register(Component& c) {
+    const ComponentType& t = c.type();
+    const bool wants[4] = {t.hasUpdate, t.hasFixedUpdate, t.hasLateUpdate, t.hasGUI};
+    c.executionOrder_ = options_.project.ExecutionOrderOf(t.name);
+    for (int cb = 0; cb < 4; ++cb) {
+        if (!wants[cb] || c.dispatchSlot_[cb] >= 0) continue;
+        auto& list = lists_[cb];
+        if (!list.items.empty() && list.items.back() && list.items.back()->executionOrder_ > c.executionOrder_)
+            list.dirty = true;
+        c.dispatchSlot_[cb] = static_cast<int>(list.items.size());
+        list.items.push_back(&c);
+    }
+}
+
+void World::Unregister(Component& c) {
+    for (int cb = 0; cb < 4; ++cb) {
+        if (c.dispatchSlot_[cb] < 0) continue;
+        lists_[cb].items[static_cast<std::size_t>(c.dispatchSlot_[cb])] = nullptr;
+        lists_[cb].dirty = true;
+        c.dispatchSlot_[cb] = -1;
+    }
+    if (c.startSlot_ >= 0) {
+        pendingStart_[static_cast<std::size_t>(c.startSlot_)] = nullptr;
+        pendingStartHoles_ = true;
+        c.startSlot_ = -1;
+    }
+}
+
+void World::RunPendingStarts() {
+    // Start may enable more components: keep going until the queue is empty.
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        pendingStartHoles_ = false;
+        for (Component* c : batch)
+            if (c) c->startSlot_ = -1;
+        for (Component* c : batch) {
+            if (!c || c->started_ || !c->enabledCalled_ || c->destroyQueued_) continue;
+            c->started_ = true;
+            Invoke(*c, "Start", [&] { c->Start(); });
+            if (c->enabledCalled_ && !c->destroyQueued_) Register(*c);
+        }
+    }
+}
+
+void World::Compact(DispatchList& list, Callback cb) {
+    std::erase(list.items, nullptr);
+    std::stable_sort(list.items.begin(), list.items.end(),
+                     [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->dispatchSlot_[cb] = static_cast<int>(i);
+    list.dirty = false;
+}
+
+void World::Dispatch(Callback cb) {
+    DispatchList& list = lists_[cb];
+    if (list.dirty) Compact(list, cb);
+    // Index loop: callbacks may enable components (appended) or disable them (holes).
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        switch (cb) {
+            case kUpdate: Invoke(*c, "Update", [c] { c->Update(); }); break;
+            case kFixedUpdate: Invoke(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+            case kLateUpdate: Invoke(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+            case kGUI: Invoke(*c, "OnGUI", [c] { c->OnGUI(); }); break;
+        }
+    }
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void World::StepFrame(float unscaledDelta) {
+    inFrame_ = true;
+    ++time_.frameCount_;
+    time_.unscaledDeltaTime_ = unscaledDelta;
+    time_.unscaledTime_ += unscaledDelta;
+    time_.deltaTime_ = unscaledDelta * time_.timeScale_;
+
+    for (auto& [type, sys] : systems_) sys->BeginFrame();
+    RunPendingStarts();
+
+    time_.fixedAccumulator_ += time_.deltaTime_;
+    const double step = Time::kFixedStep;
+    // A small tolerance keeps 0.02 s frames from losing steps to rounding.
+    while (time_.fixedAccumulator_ + 1e-9 >= step) {
+        time_.fixedAccumulator_ -= step;
+        time_.inFixedStep_ = true;
+        Dispatch(kFixedUpdate);
+        for (auto& [type, sys] : systems_) sys->FixedStep(Time::kFixedStep);
+        time_.inFixedStep_ = false;
+        RunPendingStarts();
+    }
+
+    time_.time_ += time_.deltaTime_;
+    Dispatch(kUpdate);
+    routines_.RunFramePhase();
+    for (auto& [type, sys] : systems_) sys->AfterRoutines();
+    Dispatch(kLateUpdate);
+    for (auto& [type, sys] : systems_) sys->Draw();
+    Dispatch(kGUI);
+    routines_.RunEndOfFramePhase();
+
+    for (std::size_t i = 0; i < timedDestroys_.size();) {
+        if (timedDestroys_[i].at <= time_.timeAsDouble()) {
+            if (SceneObject* o = timedDestroys_[i].object.Get()) Destroy(*o);
+            timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    FlushDestroyed();
+    inFrame_ = false;
+
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        try {
+            DoLoadScene(name);
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
+    }
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+void World::LoadScene(std::string_view name) {
+    if (inFrame_) {
+        pendingScene_ = std::string(name);
+        return;
+    }
+    DoLoadScene(std::string(name));
+}
+
+void World::DoLoadScene(const std::string& name) {
+    SceneLoader loader(*this);
+    // Build first: a broken file leaves the current scene untouched.
+    auto objects = loader.LoadScene(name);
+    for (std::size_t i = roots_.size(); i-- > 0;)
+        if (!roots_[i]->persistent_) Destroy(*roots_[i]);
+    FlushDestroyed();
+    sceneName_ = name;
+    for (auto& o : objects) Attach(std::move(o));
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+// A part of the engine that takes part in the frame (physics, tweens, drawing, input).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeginFrame() {}             // input
+    virtual void FixedStep(float /*dt*/) {}  // after FixedUpdate, once per fixed step
+    virtual void AfterRoutines() {}          // after Update and routines, before LateUpdate
+    virtual void Draw() {}                   // after LateUpdate
+};
+
+struct WorldOptions {
+    ProjectSettings project;
+    std::filesystem::path assetsRoot;
+    std::uint32_t seed = 0;
+};
+
+// The running game: the objects of the current scene (and those kept across loads), the frame
+// loop, time, random numbers, routines, resources and systems.
+//
+// One frame: input -> fixed steps of 0.02 s (FixedUpdate, then the physics step and its contact
+// callbacks) -> Update -> routines -> tweens -> LateUpdate -> draw -> end-of-frame waits ->
+// destruction of what was destroyed during the frame -> a requested scene load.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the running game: the framework's singletons find their instances in it.
+    static World* Current();
+
+    // ---- objects
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Puts a detached hierarchy (built by a loader or a copy) into the world, under `parent`
+    // or as a root, and brings it to life (Awake, OnEnable).
+    SceneObject& Attach(std::unique_ptr<SceneObject> root, SceneObject* parent = nullptr);
+    // Copies a template or a live object with its whole hierarchy; references into the
+    // original point into the copy. A root copy takes the original's world pose, a copy under
+    // a parent its local pose.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& originalComponent, SceneObject* parent = nullptr) {
+        SceneObject& copy = Instantiate(originalComponent.sceneObject(), parent);
+        return *copy.GetComponent<T>();
+    }
+
+    // Deferred to the end of the frame; the object reads as missing and leaves every lookup
+    // at once.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void Destroy(SceneObject& object, float delaySeconds);
+    void DontDestroyOnLoad(SceneObject& object);  // applies to its root
+    void FlushDestroyed();                        // end-of-frame destruction, now
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    SceneObject* Find(std::string_view name) const;  // an active object by name
+    SceneObject* FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // ---- frame
+    void StepFrame(float unscaledDelta);
+    void StepFrames(int count) {
+        for (int i = 0; i < count; ++i) StepFrame(options_.project.headlessFrameTime);
+    }
+    bool inFrame() const { return inFrame_; }
+
+    // ---- scenes
+    // Replaces the current scene by assets/scenes/NAME.json; persistent roots stay. Called
+    // during a frame, the load happens at its end. A broken file leaves the current scene as
+    // it was and throws (outside a frame) or logs the error (inside one).
+    void LoadScene(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // ---- services
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    const ProjectSettings& project() const { return options_.project; }
+    Resources& resources() { return resources_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args);
+    template <class T>
+    T* GetSystem() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    enum Callback { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2, kGUI = 3 };
+    struct DispatchList {
+        std::vector<Component*> items;
+        bool dirty = false;  // holes or out of order
+    };
+
+    // life cycle
+    void ActivateComponents(SceneObject& object);
+    void DeactivateComponents(SceneObject& object);
+    void BringToLife(Component& c);  // after AddComponent on a live object
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void QueueDestroyed(Component& c);
+    void MarkSubtreeDestroyed(SceneObject& o);
+    void Kill(SceneObject& o);  // OnDisable and OnDestroy through the subtree
+    void RunPendingStarts();
+    void Dispatch(Callback cb);
+    void Compact(DispatchList& list, Callback cb);
+    template <class F>
+    void Invoke(Component& c, const char* what, F&& f);
+    void DoLoadScene(const std::string& name);
+    void DestroyEverything();
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+
+    WorldOptions options_;
+    World* previous_ = nullptr;
+    Time time_;
+    Random random_;
+    Resources resources_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<Component*> destroyedComponents_;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    DispatchList lists_[4];
+    std::vector<Component*> pendingStart_;
+    bool pendingStartHoles_ = false;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class T, class... Args>
+T& World::AddSystem(Args&&... args) {
+    auto sys = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *sys;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(sys));
+    return ref;
+}
+
+template <class T>
+T* World::GetSystem() const {
+    for (const auto& [type, sys] : systems_)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+    return nullptr;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (const auto& r : roots_)
+        if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_)
+        for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine
