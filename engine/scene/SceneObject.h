@@ -150,3 +150,7 @@ template <class T>
 T& engine::SceneObject::AddComponent() {
     return static_cast<T&>(AddComponent(TypeRegistry::Get().Ensure<T>()));
 }
+
+// Reference fields (Ref<T>) need the scene object's definition; every user of scene objects
+// gets them.
+#include "engine/scene/RefField.h"

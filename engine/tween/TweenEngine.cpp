@@ -1,0 +1,161 @@
+#include "engine/tween/TweenEngine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TweenEngine& TweenEngine::Of(World& world) {
+    if (auto* e = world.GetSystem<TweenEngine>()) return *e;
+    return world.AddSystem<TweenEngine>(world);
+}
+
+void TweenEngine::AfterRoutines() {
+    const float scaled = world_.time().deltaTime();
+    const float real = world_.time().unscaledDeltaTime();
+    // Index loop: callbacks may add tweens, which first run next frame.
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenHandle t = tweens_[i];
+        if (!t || !t->active()) continue;
+        if (t->link() && !t->link()->alive) {
+            t->Kill(false);
+            continue;
+        }
+        t->Advance(t->realTime() ? real : scaled);
+    }
+    std::erase_if(tweens_, [](const TweenHandle& t) { return !t || !t->active(); });
+}
+
+int TweenEngine::Kill(const Object& target, bool complete) {
+    int n = 0;
+    const auto token = target.lifeToken();
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        TweenHandle t = tweens_[i];
+        if (t && t->active() && t->link() == token) {
+            t->Kill(complete);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void TweenEngine::KillAll(bool complete) {
+    auto all = tweens_;
+    for (auto& t : all)
+        if (t) t->Kill(complete);
+    tweens_.clear();
+}
+
+std::size_t TweenEngine::activeCount() const {
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(),
+                                                  [](const TweenHandle& t) { return t && t->active(); }));
+}
+
+void TweenEngine::Forget(const Tween& tween) {
+    for (auto& t : tweens_)
+        if (t.get() == &tween) t.reset();
+}
+
+// ---- Sequence --------------------------------------------------------------------------------
+
+void Sequence::Grow(float end) {
+    if (end > length_) length_ = end;
+    SetDuration(length_);
+}
+
+Sequence& Sequence::Insert(float at, TweenHandle tween) {
+    engine_.Forget(*tween);
+    Grow(at + tween->fullDuration());
+    items_.push_back({at, std::move(tween), {}});
+    return *this;
+}
+
+Sequence& Sequence::Append(TweenHandle tween) {
+    lastStart_ = length_;
+    return Insert(length_, std::move(tween));
+}
+
+Sequence& Sequence::Join(TweenHandle tween) { return Insert(lastStart_, std::move(tween)); }
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    Grow(length_ + std::max(0.0f, seconds));
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> f) { return InsertCallback(length_, std::move(f)); }
+
+Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
+    Grow(at);
+    items_.push_back({at, nullptr, std::move(f)});
+    return *this;
+}
+
+void Sequence::Apply(float eased, int) {
+    const float now = eased * length_;
+    for (std::size_t i = 0; i < items_.size() && active(); ++i) {
+        Item& item = items_[i];
+        if (item.tween) {
+            if (now >= item.at) item.tween->GotoElapsed(now - item.at);
+        } else if (item.at <= now && (item.at > played_ || (played_ < 0 && item.at == 0))) {
+            item.callback();
+        }
+    }
+    played_ = now;
+}
+
+// ---- factories -------------------------------------------------------------------------------
+
+namespace tweens {
+
+TweenHandle DelayedCall(World& world, float seconds, std::function<void()> callback, bool realTime) {
+    class Delay final : public Tween {
+    public:
+        using Tween::Tween;
+
+    protected:
+        void Apply(float, int) override {}
+    };
+    auto t = std::make_shared<Delay>(seconds);
+    t->SetRealTime(realTime).OnComplete(std::move(callback));
+    return TweenEngine::Of(world).Add<Tween>(t);
+}
+
+TweenHandle To(World& world, std::function<float()> get, std::function<void(const float&)> set, float end, float duration) {
+    return TweenEngine::Of(world).Add<Tween>(std::make_shared<ValueTween<float>>(std::move(get), std::move(set), end, duration));
+}
+
+TweenHandle To(World& world, std::function<Vec3()> get, std::function<void(const Vec3&)> set, Vec3 end, float duration) {
+    return TweenEngine::Of(world).Add<Tween>(std::make_shared<ValueTween<Vec3>>(std::move(get), std::move(set), end, duration));
+}
+
+TweenHandle MoveLocal(World& world, Transform& target, Vec3 end, float duration) {
+    Ref<SceneObject> obj(&target.sceneObject());
+    auto t = To(
+        world, [obj] { return obj ? obj->transform().localPosition() : Vec3(0); },
+        [obj](const Vec3& v) {
+            if (obj) obj->transform().SetLocalPosition(v);
+        },
+        end, duration);
+    t->SetLink(target.sceneObject());
+    return t;
+}
+
+TweenHandle Move(World& world, Transform& target, Vec3 end, float duration) {
+    Ref<SceneObject> obj(&target.sceneObject());
+    auto t = To(
+        world, [obj] { return obj ? obj->transform().position() : Vec3(0); },
+        [obj](const Vec3& v) {
+            if (obj) obj->transform().SetPosition(v);
+        },
+        end, duration);
+    t->SetLink(target.sceneObject());
+    return t;
+}
+
+std::shared_ptr<Sequence> NewSequence(World& world) {
+    auto& engine = TweenEngine::Of(world);
+    return engine.Add(std::make_shared<Sequence>(engine));
+}
+
+}  // namespace tweens
+}  // namespace engine
