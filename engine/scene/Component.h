@@ -27,11 +27,13 @@ public:
     // Fields that scene data may set. Derived classes call their base's version first.
     static void DeclareFields(FieldList<Component>& f) { f.Add("enabled", &Component::enabled_); }
 
+    // transform() and worldOrNull() are defined in SceneObject.h, world() and time() in World.h
+    // (inline: they run in every update).
     SceneObject& sceneObject() const { return *object_; }
-    Transform& transform() const;
-    World& world() const;  // throws when the object is a template outside any world
-    World* worldOrNull() const;
-    const Time& time() const;
+    inline Transform& transform() const;
+    inline World& world() const;  // throws when the object is a template outside any world
+    inline World* worldOrNull() const;
+    inline const Time& time() const;
     const ComponentType& type() const { return *type_; }
 
     bool enabled() const { return enabled_; }
@@ -68,10 +70,12 @@ public:
     virtual void OnAnimationEvent(const std::string&) {}
 
 private:
+    [[noreturn]] void ThrowNotInWorld() const;
     friend class SceneObject;
     friend class World;
     friend class Cloner;
     SceneObject* object_ = nullptr;
+    World* world_ = nullptr;  // the object's world, kept here for the per-frame paths
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -37,6 +37,7 @@ Component& SceneObject::AddComponent(const ComponentType& type) {
     if (!type.create) throw std::invalid_argument("component type '" + type.name + "' cannot be created");
     auto c = type.create();
     c->object_ = this;
+    c->world_ = world_;
     c->type_ = &type;
     Component& ref = *c;
     components_.push_back(std::move(c));
@@ -72,22 +73,15 @@ void SceneObject::InsertChild(std::unique_ptr<SceneObject> child, std::size_t in
 
 void SceneObject::SetWorldRecursive(World* world) {
     world_ = world;
+    for (auto& c : components_) c->world_ = world;
     for (auto& c : children_) c->SetWorldRecursive(world);
 }
 
 // ---- Component members that need the object -------------------------------------------------
 
-Transform& Component::transform() const { return object_->transform(); }
-
-World* Component::worldOrNull() const { return object_ ? object_->world() : nullptr; }
-
-World& Component::world() const {
-    World* w = worldOrNull();
-    if (!w) throw std::logic_error("component '" + type_->name + "' is not in a world");
-    return *w;
+void Component::ThrowNotInWorld() const {
+    throw std::logic_error("component '" + type_->name + "' is not in a world");
 }
-
-const Time& Component::time() const { return world().time(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -129,6 +129,9 @@ T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
+inline Transform& Component::transform() const { return object_->transform(); }
+inline World* Component::worldOrNull() const { return world_; }
+
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();

@@ -203,12 +203,16 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 // ---- life cycle ------------------------------------------------------------------------------
 
+void World::LogException(const Component& c, const char* what, const std::exception& e) {
+    Log::Exception(c.type().name + "." + what + " on '" + c.sceneObject().name() + "': " + e.what());
+}
+
 template <class F>
 void World::Invoke(Component& c, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Exception(c.type().name + "." + what + " on '" + c.sceneObject().name() + "': " + e.what());
+        LogException(c, what, e);
     }
 }
 
@@ -315,15 +319,24 @@ void World::Compact(DispatchList& list, Callback cb) {
 void World::Dispatch(Callback cb) {
     DispatchList& list = lists_[cb];
     if (list.dirty) Compact(list, cb);
+    switch (cb) {
+        case kUpdate: DispatchEach<&Component::Update>(list, "Update"); break;
+        case kFixedUpdate: DispatchEach<&Component::FixedUpdate>(list, "FixedUpdate"); break;
+        case kLateUpdate: DispatchEach<&Component::LateUpdate>(list, "LateUpdate"); break;
+        case kGUI: DispatchEach<&Component::OnGUI>(list, "OnGUI"); break;
+    }
+}
+
+template <void (Component::*Callback)()>
+void World::DispatchEach(DispatchList& list, const char* what) {
     // Index loop: callbacks may enable components (appended) or disable them (holes).
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
         if (!c) continue;
-        switch (cb) {
-            case kUpdate: Invoke(*c, "Update", [c] { c->Update(); }); break;
-            case kFixedUpdate: Invoke(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-            case kLateUpdate: Invoke(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
-            case kGUI: Invoke(*c, "OnGUI", [c] { c->OnGUI(); }); break;
+        try {
+            (c->*Callback)();
+        } catch (const std::exception& e) {
+            LogException(*c, what, e);
         }
     }
 }

@@ -134,6 +134,9 @@ private:
     void Compact(DispatchList& list, Callback cb);
     template <class F>
     void Invoke(Component& c, const char* what, F&& f);
+    template <void (Component::*Callback)()>
+    void DispatchEach(DispatchList& list, const char* what);
+    static void LogException(const Component& c, const char* what, const std::exception& e);
     void DoLoadScene(const std::string& name);
     void DestroyEverything();
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
@@ -161,6 +164,13 @@ private:
     bool inFrame_ = false;
     bool tearingDown_ = false;
 };
+
+inline World& Component::world() const {
+    World* w = worldOrNull();
+    if (!w) ThrowNotInWorld();
+    return *w;
+}
+inline const Time& Component::time() const { return world().time(); }
 
 template <class T, class... Args>
 T& World::AddSystem(Args&&... args) {
