@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/sample/SampleComponents.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/TreePrinter.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class Linker : public Component {
+public:
+    Ref<SceneObject> other;
+    Ref<Linker> peer;
+    std::vector<Ref<SceneObject>> many;
+    int count = 0;
+    static void DeclareFields(FieldList<Component>& f) {
+        Component::DeclareFields(f);
+        f.Add("other", &Linker::other).Add("peer", &Linker::peer).Add("many", &Linker::many).Add("count", &Linker::count);
+    }
+};
+
+class SceneDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { TypeRegistry::Get().Register<Linker>("TestLinker"); }
+    World world{testing_support::TestOptions()};
+    std::vector<std::unique_ptr<SceneObject>> Parse(const std::string& text) {
+        return SceneLoader(world).ParseScene(text, "test.json");
+    }
+};
+
+TEST_F(SceneDataTest, CopyPointsInternalReferencesIntoTheCopy) {
+    auto& root = world.CreateObject("Root");
+    auto& child = world.CreateObject("Child", &root);
+    auto& outside = world.CreateObject("Outside");
+    auto& a = root.AddComponent<Linker>();
+    auto& b = child.AddComponent<Linker>();
+    a.other = &child;     // inside: remapped
+    a.peer = &b;          // inside, a component: remapped
+    b.other = &outside;   // outside: kept
+    a.many = {&child, &outside};
+    a.count = 7;
+
+    SceneObject& copy = world.Instantiate(root);
+    auto* ca = copy.GetComponent<Linker>();
+    SceneObject& cchild = copy.transform().GetChild(0).sceneObject();
+    ASSERT_NE(ca, nullptr);
+    EXPECT_EQ(ca->other.Get(), &cchild);
+    EXPECT_EQ(ca->peer.Get(), cchild.GetComponent<Linker>());
+    EXPECT_EQ(cchild.GetComponent<Linker>()->other.Get(), &outside);
+    ASSERT_EQ(ca->many.size(), 2u);
+    EXPECT_EQ(ca->many[0].Get(), &cchild);
+    EXPECT_EQ(ca->many[1].Get(), &outside);
+    EXPECT_EQ(ca->count, 7);
+}
+
+TEST_F(SceneDataTest, ReferenceReadsMissingOnceItsObjectIsDestroyed) {
+    auto& holder = world.CreateObject("Holder").AddComponent<Linker>();
+    auto& target = world.CreateObject("Target");
+    holder.other = &target;
+    Ref<SceneObject> never;
+    world.Destroy(target);
+    EXPECT_FALSE(holder.other);
+    EXPECT_TRUE(holder.other.WasDestroyed());
+    EXPECT_FALSE(never.WasDestroyed());
+    EXPECT_THROW(holder.other->name(), MissingReferenceError);
+    world.StepFrame(0.02f);
+    EXPECT_EQ(holder.other.Get(), nullptr);
+}
+
+TEST_F(SceneDataTest, LoadsObjectsFieldsAndReferencesByPath) {
+    auto objects = Parse(R"({"objects": [
+        {"name": "A", "tag": "Player", "layer": "Character", "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "TestLinker", "other": "B/C", "peer": "B/C", "many": ["B", null], "count": 4}]},
+        {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "TestLinker"}]}]}
+    ]})");
+    ASSERT_EQ(objects.size(), 2u);
+    auto* a = objects[0]->GetComponent<Linker>();
+    ASSERT_NE(a, nullptr);
+    SceneObject& c = objects[1]->transform().GetChild(0).sceneObject();
+    EXPECT_EQ(a->other.Get(), &c);
+    EXPECT_EQ(a->peer.Get(), c.GetComponent<Linker>());
+    EXPECT_EQ(a->many[0].Get(), objects[1].get());
+    EXPECT_FALSE(a->many[1]);
+    EXPECT_EQ(a->count, 4);
+    EXPECT_EQ(objects[0]->tag(), "Player");
+    EXPECT_EQ(objects[0]->layer(), *world.project().LayerIndex("Character"));
+    EXPECT_NEAR(objects[0]->transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_FALSE(objects[1]->activeSelf());
+}
+
+TEST_F(SceneDataTest, FaultsNameTheFileAndJsonPath) {
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"components": [{"type": "NoSuchType"}]}]})", "/objects/0/components/0/type", "unknown component type"},
+        {R"({"objects": [{"components": [{"type": "TestLinker", "count": "x"}]}]})", "/objects/0/components/0/count", "expected an integer"},
+        {R"({"objects": [{"components": [{"type": "TestLinker", "colour": 1}]}]})", "/objects/0/components/0/colour", "unknown field"},
+        {R"({"objects": [{}, {"components": [{"type": "TestLinker", "other": "Nowhere"}]}]})", "/objects/1/components/0/other", "dangling reference"},
+        {R"({"objects": [{"components": [{"type": "TestLinker", "many": ["X", 3]}]}]})", "/objects/0/components/0/many/1", "expected an object path"},
+        {R"({"objects": [{"tag": "NotATag"}]})", "/objects/0/tag", "unknown tag"},
+        {R"({"objects": [{"layer": "Nowhere"}]})", "/objects/0/layer", "unknown layer"},
+        {R"({"objects": [{"children": [{"position": [1, 2]}]}]})", "/objects/0/children/0/position", "array of 3"},
+        {R"({"objects": [{"prefab": "prefabs/Missing"}]})", "/objects/0/prefab", "cannot load prefab"},
+        {R"({"objects": [{"prefab": "../outside"}]})", "/objects/0/prefab", "leaves the assets folder"},
+        {R"({"objects": [], "extra": 1})", "/extra", "unknown key"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), "test.json");
+            EXPECT_EQ(e.jsonPath(), c.path) << c.text;
+            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(world.roots().empty()) << "a broken file must leave nothing in the world";
+}
+
+TEST_F(SceneDataTest, PrefabCopiesTakeOverridesAndKeepTheirOwnReferences) {
+    world.LoadScene("Sample");
+    SceneObject* placed = world.Find("PlacedBall");
+    ASSERT_NE(placed, nullptr);
+    auto* riser = placed->GetComponent<sample::Riser>();
+    ASSERT_NE(riser, nullptr);
+    EXPECT_FLOAT_EQ(riser->speed, 0.5f);
+    EXPECT_EQ(riser->marker.Get(), &placed->transform().GetChild(0).sceneObject());
+}
+
+TEST_F(SceneDataTest, SceneLoadReplacesTheSceneButKeepsPersistentObjects) {
+    auto& keeper = world.CreateObject("Keeper");
+    world.DontDestroyOnLoad(keeper);
+    world.CreateObject("Temporary");
+    world.LoadScene("Sample");
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_EQ(world.Find("Temporary"), nullptr);
+    EXPECT_NE(world.Find("Turntable"), nullptr);
+    // A broken scene leaves the current one as it was.
+    EXPECT_THROW(world.LoadScene("NoSuchScene"), LoadError);
+    EXPECT_NE(world.Find("Turntable"), nullptr);
+}
+
+std::string RunSample(std::uint32_t seed) {
+    World w(testing_support::TestOptions(seed));
+    w.LoadScene("Sample");
+    w.StepFrames(120);
+    std::ostringstream out;
+    for (const auto& r : w.roots()) out << r->name() << " " << r->transform().position().x << "\n";
+    PrintTree(w, out);
+    return out.str();
+}
+
+TEST(HeadlessRunTest, SameSeedSameRunOtherSeedOtherRun) {
+    const std::string a = RunSample(7);
+    EXPECT_EQ(a, RunSample(7));
+    EXPECT_NE(a, RunSample(8));
+    EXPECT_NE(a.find("Ball 3"), std::string::npos);
+}
+
+class Ordered : public Component {
+public:
+    static std::vector<std::string>* log;
+    void Update() override { log->push_back(type().name); }
+};
+std::vector<std::string>* Ordered::log = nullptr;
+class Early : public Ordered {};
+class Late : public Ordered {};
+
+TEST(ExecutionOrderTest, ProjectSettingOrdersComponents) {
+    TypeRegistry::Get().Register<Early>("TestEarly");
+    TypeRegistry::Get().Register<Late>("TestLate");
+    auto options = testing_support::TestOptions();
+    options.project.executionOrder["TestEarly"] = -10;
+    World w(std::move(options));
+    std::vector<std::string> log;
+    Ordered::log = &log;
+    w.CreateObject("A").AddComponent<Late>();
+    w.CreateObject("B").AddComponent<Early>();
+    w.StepFrame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"TestEarly", "TestLate"}));
+    Ordered::log = nullptr;
+}
+
+}  // namespace
