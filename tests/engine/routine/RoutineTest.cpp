@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void LateUpdate() override {
+        if (log) log->push_back("LateUpdate");
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    World world{testing_support::TestOptions()};
+    Host& host = world.CreateObject("Host").AddComponent<Host>();
+    std::vector<std::string> log;
+};
+
+Routine Ticker(std::vector<std::string>& log) {
+    for (int i = 0;; ++i) {
+        log.push_back("tick" + std::to_string(i));
+        co_await WaitFrame{};
+    }
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitResumesAfterLateUpdate) {
+    host.log = &log;
+    auto r = [](std::vector<std::string>& l) -> Routine {
+        co_await WaitEndOfFrame{};
+        l.push_back("end of frame");
+    };
+    world.StepFrame(0.01f);  // Start
+    log.clear();
+    host.StartRoutine(r(log));
+    world.StepFrame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"LateUpdate", "end of frame"}));
+}
+
+TEST_F(RoutineTest, WaitWhileChecksOncePerFrame) {
+    bool hold = true;
+    bool done = false;
+    auto r = [](bool& h, bool& d) -> Routine {
+        co_await WaitWhile{[&h] { return h; }};
+        d = true;
+    };
+    host.StartRoutine(r(hold, done));
+    world.StepFrames(3);
+    EXPECT_FALSE(done);
+    hold = false;
+    world.StepFrame(0.01f);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, StoppedByItsHandleOrByDeactivation) {
+    auto handle = host.StartRoutine(Ticker(log));
+    EXPECT_TRUE(handle.running());
+    handle.Stop();
+    world.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"tick0"}));
+    EXPECT_FALSE(handle.running());
+
+    log.clear();
+    host.StartRoutine(Ticker(log));
+    host.sceneObject().SetActive(false);
+    host.sceneObject().SetActive(true);  // routines do not come back with the object
+    world.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"tick0"}));
+}
+
+TEST_F(RoutineTest, DisabledComponentKeepsItsRoutines) {
+    host.StartRoutine(Ticker(log));
+    host.SetEnabled(false);
+    world.StepFrame(0.01f);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
+    LogCapture capture;
+    auto r = []() -> Routine {
+        co_await WaitFrame{};
+        throw std::runtime_error("boom");
+    };
+    host.StartRoutine(r());
+    world.StepFrames(2);
+    EXPECT_TRUE(capture.ContainsSubstring(LogLevel::Exception, "boom"));
+    EXPECT_EQ(world.routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectStartsNothing) {
+    LogCapture capture;
+    host.sceneObject().SetActive(false);
+    auto handle = host.StartRoutine(Ticker(log));
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
