@@ -1,0 +1,21 @@
+#include "game/storage/RecordName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace app_system {
+
+std::string SimpleClassName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+    // Drop template arguments first: they may hold "::" themselves.
+    if (const auto open = name.find('<'); open != std::string::npos) name.erase(open);
+    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
+
+}  // namespace app_system
