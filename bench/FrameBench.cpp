@@ -49,11 +49,15 @@ void PlainLoop(benchmark::State& state) {
         std::unique_ptr<SceneObject> object;
         std::vector<Motion> motions;
     };
+    // The same objects and the same work, called directly; the frame time is read the same way.
+    World world;
+    world.StepFrame(kFrame);
+    const Time& time = world.time();
     std::vector<Item> items;
     for (int i = 0; i < kObjects; ++i) items.push_back({std::make_unique<SceneObject>("Object"), std::vector<Motion>(kComponentsPerObject)});
     for (auto _ : state) {
         for (auto& it : items)
-            for (auto& m : it.motions) m.Step(it.object->transform(), kFrame);
+            for (auto& m : it.motions) m.Step(it.object->transform(), time.deltaTime());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kObjects * kComponentsPerObject);
