@@ -15,3 +15,12 @@ endif()
 if(SPLATDASH_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Recast/Detour (librecast-dev) ships no CMake or pkg-config files: find headers and libraries.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(recastnavigation INTERFACE)
+target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recastnavigation INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

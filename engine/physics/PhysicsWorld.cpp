@@ -1,0 +1,736 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+btVector3 LinearFactorOf(const Rigidbody& rb);
+btVector3 AngularFactorOf(const Rigidbody& rb);
+
+namespace {
+
+constexpr float kTouchDistance = 0.01f;     // contact points closer than this count as touching
+constexpr float kInfiniteRay = 5000.0f;     // "no limit" for rays: far beyond any stage
+constexpr float kDegToRad = 0.017453292f;
+
+PhysicsBody* EntryOf(const btCollisionObject* o) { return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr; }
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// Bullet's damping is a fraction lost per second; the game's drag divides the velocity by
+// (1 + dt * drag) every step. This turns one into the other for the fixed step.
+float DampingOf(float drag) {
+    if (drag <= 0) return 0;
+    const float dt = Time::kFixedStep;
+    return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+// A frame of three axes for a joint: x along `axis`, y towards `secondary`.
+btMatrix3x3 FrameBasis(Vec3 x, Vec3 secondary) {
+    x = glm::length(x) > 1e-6f ? glm::normalize(x) : Vec3(1, 0, 0);
+    Vec3 y = secondary - x * glm::dot(secondary, x);
+    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) - x * x.y : Vec3(1, 0, 0) - x * x.x;
+    y = glm::normalize(y);
+    const Vec3 z = glm::cross(x, y);
+    return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+template <class Call>
+void Deliver(SceneObject& receiver, Call&& call) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : receiver.components()) targets.emplace_back(c.get());
+    for (auto& t : targets) {
+        Component* c = t.Get();
+        if (!c || !receiver.alive()) continue;
+        try {
+            call(*c);
+        } catch (const std::exception& e) {
+            Log::Exception(receiver.name() + ": contact callback threw: " + e.what());
+        }
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w) : world(w) {
+        dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+        dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+        dynamics->setGravity(btVector3(0, -9.81f, 0));
+        filter.impl = this;
+        dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+        const ProjectSettings& p = w.project();
+        for (const auto& [a, b] : p.ignoredCollisions) {
+            const auto la = p.LayerIndex(a), lb = p.LayerIndex(b);
+            if (!la || !lb) {
+                Log::Error("project settings: ignored collision names an unknown layer ('" + a + "', '" + b + "')");
+                continue;
+            }
+            SetIgnored(*la, *lb, true);
+        }
+    }
+    ~Impl() {
+        for (auto& [j, c] : constraints) dynamics->removeConstraint(c.get());
+        constraints.clear();
+        for (PhysicsBody* b : bodyOrder) dynamics->removeRigidBody(b->rigid());
+        for (auto& [c, s] : standalone) dynamics->removeCollisionObject(&s->object());
+    }
+
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            PhysicsBody* a = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+            PhysicsBody* b = EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+            if (!a || !b) return true;
+            return impl->ShouldPair(*a, *b);
+        }
+    };
+
+    bool Collide(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+        return !(ignored[a] & (1u << b));
+    }
+    void SetIgnored(int a, int b, bool ignore) {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return;
+        if (ignore) {
+            ignored[a] |= 1u << b;
+            ignored[b] |= 1u << a;
+        } else {
+            ignored[a] &= ~(1u << b);
+            ignored[b] &= ~(1u << a);
+        }
+    }
+
+    // Which pairs the simulation looks at: layers that collide, never a body with its own
+    // parts, triggers only against something attached to a body, solid pairs only when one of
+    // them is dynamic (static and kinematic things do not meet each other).
+    bool ShouldPair(const PhysicsBody& a, const PhysicsBody& b) const {
+        if (!Collide(a.layer, b.layer)) return false;
+        if (a.family() && a.family() == b.family()) return false;
+        if (a.kind() == PhysicsBody::Kind::Trigger || b.kind() == PhysicsBody::Kind::Trigger)
+            return a.family() || b.family();
+        return a.IsDynamic() || b.IsDynamic();
+    }
+
+    // ---- membership
+
+    void AddObject(PhysicsBody& b) {
+        b.layer = b.owner().layer();
+        if (b.kind() == PhysicsBody::Kind::Body) dynamics->addRigidBody(b.rigid(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        else dynamics->addCollisionObject(&b.object(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+    void RemoveObject(PhysicsBody& b) {
+        if (b.kind() == PhysicsBody::Kind::Body) dynamics->removeRigidBody(b.rigid());
+        else dynamics->removeCollisionObject(&b.object());
+        ForgetPairs(&b);
+    }
+    void Readd(PhysicsBody& b) {
+        RemoveObject(b);
+        AddObject(b);
+    }
+
+    void ForgetPairs(const PhysicsBody* b) {
+        std::erase_if(touching, [b](const auto& p) { return p.first == b || p.second == b; });
+        if (b->kind() == PhysicsBody::Kind::Body) {
+            for (const Collider* c : b->children()) ForgetTriggerPairs(c);
+        } else {
+            ForgetTriggerPairs(b->collider());
+        }
+    }
+    void ForgetTriggerPairs(const Collider* c) {
+        std::erase_if(triggerPairs, [c](const auto& p) { return p.first == c || p.second == c; });
+    }
+
+    Rigidbody* BodyOwnerOf(const Collider& c) const {
+        Rigidbody* rb = c.GetComponentInParent<Rigidbody>();
+        return rb && bodies.count(rb) ? rb : nullptr;
+    }
+
+    std::vector<Collider*> CollidersOf(const Rigidbody& rb) const {
+        std::vector<Collider*> out;
+        for (Collider* c : registeredOrder)
+            if (!c->isTrigger && c->GetComponentInParent<Rigidbody>() == &rb) out.push_back(c);
+        return out;
+    }
+
+    void AddStandalone(Collider& c) {
+        const auto kind = c.isTrigger ? PhysicsBody::Kind::Trigger : PhysicsBody::Kind::Static;
+        auto entry = std::make_unique<PhysicsBody>(kind, nullptr, &c);
+        entry->SetFamily(kind == PhysicsBody::Kind::Trigger ? BodyOwnerOf(c) : nullptr);
+        entry->Build({});
+        AddObject(*entry);
+        standalone[&c] = std::move(entry);
+    }
+    void RemoveStandalone(const Collider& c) {
+        auto it = standalone.find(&c);
+        if (it == standalone.end()) return;
+        RemoveObject(*it->second);
+        standalone.erase(it);
+    }
+
+    void RebuildBody(PhysicsBody& b) {
+        dynamics->removeRigidBody(b.rigid());
+        ForgetPairs(&b);
+        b.Build(CollidersOf(*b.rigidbody()));
+        Configure(b);
+        AddObject(b);
+    }
+
+    void Configure(PhysicsBody& b) {
+        Rigidbody& rb = *b.rigidbody();
+        btRigidBody* body = b.rigid();
+        int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (rb.isKinematic) {
+            body->setMassProps(0, btVector3(0, 0, 0));
+            body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            body->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            const float mass = std::max(rb.mass, 1e-4f);
+            btVector3 inertia(mass, mass, mass);
+            if (!b.children().empty()) body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            body->setMassProps(mass, inertia);
+            body->setCollisionFlags(flags);
+            if (body->getActivationState() == DISABLE_DEACTIVATION) body->forceActivationState(ACTIVE_TAG);
+            body->activate(true);
+        }
+        body->updateInertiaTensor();
+        body->setLinearFactor(LinearFactorOf(rb));
+        body->setAngularFactor(AngularFactorOf(rb));
+        body->setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+        if (rb.useGravity) {
+            body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(dynamics->getGravity());
+        } else {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    // Triggers below a body belong to its family; that changes when bodies come and go.
+    void RefreshTriggerFamilies() {
+        for (auto& [c, s] : standalone) {
+            if (s->kind() != PhysicsBody::Kind::Trigger) continue;
+            Rigidbody* fam = BodyOwnerOf(*c);
+            if (fam != s->family()) {
+                s->SetFamily(fam);
+                Readd(*s);
+            }
+        }
+    }
+
+    // ---- joints
+
+    void TryConnect(Joint& j) {
+        if (constraints.count(&j)) return;
+        Rigidbody* own = j.GetComponent<Rigidbody>();
+        Rigidbody* other = j.connectedBody.Get();
+        if (!own || !other || own == other || !own->body() || !other->body()) return;
+        btRigidBody& a = *own->body()->rigid();
+        btRigidBody& b = *other->body()->rigid();
+        const Transform& t = j.transform();
+        const Vec3 anchorWorld = t.TransformPoint(j.anchor);
+        const Vec3 axisWorld = t.TransformDirection(j.axis);
+        const Vec3 swingWorld = t.TransformDirection(j.swingAxis);
+        btTransform frame;
+        frame.setOrigin(ToBt(anchorWorld));
+        if (j.jointType == JointType::Hinge) {
+            // Bullet's hinge turns about the frame's z axis.
+            const btMatrix3x3 m = FrameBasis(swingWorld, axisWorld);
+            btMatrix3x3 hinge(m[0][2], m[0][0], m[0][1], m[1][2], m[1][0], m[1][1], m[2][2], m[2][0], m[2][1]);
+            frame.setBasis(hinge);
+        } else {
+            frame.setBasis(FrameBasis(axisWorld, swingWorld));
+        }
+        const btTransform frameA = a.getWorldTransform().inverse() * frame;
+        const btTransform frameB = b.getWorldTransform().inverse() * frame;
+        std::unique_ptr<btTypedConstraint> c;
+        switch (j.jointType) {
+            case JointType::Fixed: c = std::make_unique<btFixedConstraint>(a, b, frameA, frameB); break;
+            case JointType::Hinge: {
+                auto h = std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
+                h->setLimit(j.lowLimit * kDegToRad, j.highLimit * kDegToRad);
+                c = std::move(h);
+                break;
+            }
+            case JointType::ConeTwist: {
+                auto ct = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+                const float twist = std::max(std::abs(j.lowLimit), std::abs(j.highLimit));
+                ct->setLimit(j.swing1Limit * kDegToRad, j.swing2Limit * kDegToRad, twist * kDegToRad);
+                c = std::move(ct);
+                break;
+            }
+        }
+        dynamics->addConstraint(c.get(), !j.enableCollision);
+        a.activate(true);
+        b.activate(true);
+        constraints[&j] = std::move(c);
+    }
+
+    void Disconnect(const Joint& j) {
+        auto it = constraints.find(&j);
+        if (it == constraints.end()) return;
+        dynamics->removeConstraint(it->second.get());
+        constraints.erase(it);
+    }
+
+    void DisconnectBody(const PhysicsBody& b) {
+        btRigidBody* rb = b.rigid();
+        std::vector<const Joint*> gone;
+        for (auto& [j, c] : constraints)
+            if (&c->getRigidBodyA() == rb || &c->getRigidBodyB() == rb) gone.push_back(j);
+        for (const Joint* j : gone) Disconnect(*j);
+    }
+
+    // ---- transforms
+
+    void Sync() {
+        for (PhysicsBody* b : bodyOrder) SyncOne(*b);
+        for (auto& [c, s] : standalone) SyncOne(*s);
+        syncedFrame = world.time().frameCount();
+        syncedStep = stepCount;
+    }
+    void SyncOne(PhysicsBody& b) {
+        if (b.owner().layer() != b.layer) Readd(b);
+        if (!b.TransformChanged()) return;
+        if (b.ScaleChanged()) {
+            if (b.kind() == PhysicsBody::Kind::Body) {
+                RebuildBody(b);
+            } else {
+                RemoveObject(b);
+                b.Build({});
+                AddObject(b);
+            }
+        }
+        b.PushTransform();
+        b.RecordTransform();
+        dynamics->updateSingleAabb(&b.object());
+    }
+    void SyncIfStale() {
+        if (syncedFrame != world.time().frameCount() || syncedStep != stepCount) Sync();
+    }
+
+    void ApplyMoves() {
+        for (PhysicsBody* b : bodyOrder) {
+            if (!b->hasMovePosition && !b->hasMoveRotation) continue;
+            btRigidBody* rb = b->rigid();
+            btTransform pose = rb->getWorldTransform();
+            if (b->hasMovePosition) pose.setOrigin(ToBt(b->movePosition));
+            if (b->hasMoveRotation) pose.setRotation(ToBt(b->moveRotation));
+            rb->setWorldTransform(pose);
+            if (!b->rigidbody()->isKinematic) rb->setInterpolationWorldTransform(pose);
+            rb->activate(true);
+            dynamics->updateSingleAabb(rb);
+        }
+    }
+
+    void PullBodies() {
+        // Parents first: placing a parent moves its children's transforms.
+        std::vector<PhysicsBody*> order = bodyOrder;
+        std::stable_sort(order.begin(), order.end(), [](PhysicsBody* x, PhysicsBody* y) {
+            return Depth(x->owner().transform()) < Depth(y->owner().transform());
+        });
+        for (PhysicsBody* b : order) {
+            const bool moved = b->hasMovePosition || b->hasMoveRotation;
+            b->hasMovePosition = b->hasMoveRotation = false;
+            if (b->IsDynamic() ? b->object().isActive() : moved) b->PullTransform();
+        }
+        for (PhysicsBody* b : order) b->RecordTransform();
+    }
+
+    // ---- contacts
+
+    struct PairContacts {
+        PhysicsBody* a;
+        PhysicsBody* b;
+        std::vector<ContactPoint> points;  // as seen from a
+    };
+
+    void ReportContacts() {
+        std::map<std::pair<const PhysicsBody*, const PhysicsBody*>, PairContacts> solid;
+        std::vector<std::pair<const PhysicsBody*, const PhysicsBody*>> solidOrder;
+        std::set<std::pair<const Collider*, const Collider*>> nowTriggers;
+        struct TriggerEntry {
+            Ref<Collider> trigger, other;
+        };
+        std::vector<TriggerEntry> newTriggers;
+
+        const int n = dispatcher->getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            PhysicsBody* ea = EntryOf(m->getBody0());
+            PhysicsBody* eb = EntryOf(m->getBody1());
+            if (!ea || !eb) continue;
+            const bool trigger = ea->kind() == PhysicsBody::Kind::Trigger || eb->kind() == PhysicsBody::Kind::Trigger;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                if (pt.getDistance() > kTouchDistance) continue;
+                Collider* ca = ea->ColliderAt(pt.m_index0);
+                Collider* cb = eb->ColliderAt(pt.m_index1);
+                if (!ca || !cb) continue;
+                if (trigger) {
+                    // The trigger side first; two triggers are one pair, in a fixed order.
+                    bool aIsTrigger = ea->kind() == PhysicsBody::Kind::Trigger;
+                    if (aIsTrigger && eb->kind() == PhysicsBody::Kind::Trigger) aIsTrigger = ca < cb;
+                    const auto key = aIsTrigger ? std::pair<const Collider*, const Collider*>(ca, cb)
+                                                : std::pair<const Collider*, const Collider*>(cb, ca);
+                    if (nowTriggers.insert(key).second && !triggerPairs.count(key))
+                        newTriggers.push_back({Ref<Collider>(const_cast<Collider*>(key.first)),
+                                               Ref<Collider>(const_cast<Collider*>(key.second))});
+                    continue;
+                }
+                const bool swap = eb < ea;
+                const auto key = swap ? std::pair<const PhysicsBody*, const PhysicsBody*>(eb, ea)
+                                      : std::pair<const PhysicsBody*, const PhysicsBody*>(ea, eb);
+                auto [it, inserted] = solid.try_emplace(key, PairContacts{swap ? eb : ea, swap ? ea : eb, {}});
+                if (inserted) solidOrder.push_back(key);
+                const Vec3 mid = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
+                if (swap) normal = -normal;
+                it->second.points.push_back({mid, normal, pt.getDistance(), swap ? cb : ca, swap ? ca : cb});
+            }
+        }
+
+        struct CollisionEntry {
+            Ref<SceneObject> receiver;
+            Ref<SceneObject> other;
+            Ref<Rigidbody> otherBody;
+            Collision collision;
+        };
+        std::vector<CollisionEntry> newCollisions;
+        std::set<std::pair<const PhysicsBody*, const PhysicsBody*>> nowTouching;
+        for (const auto& key : solidOrder) {
+            nowTouching.insert(key);
+            if (touching.count(key)) continue;
+            const PairContacts& pc = solid[key];
+            const Vec3 va = pc.a->rigid() ? FromBt(pc.a->rigid()->getLinearVelocity()) : Vec3(0);
+            const Vec3 vb = pc.b->rigid() ? FromBt(pc.b->rigid()->getLinearVelocity()) : Vec3(0);
+            for (int side = 0; side < 2; ++side) {
+                PhysicsBody* self = side == 0 ? pc.a : pc.b;
+                PhysicsBody* other = side == 0 ? pc.b : pc.a;
+                Collision c;
+                c.gameObject = &other->owner();
+                c.rigidbody = other->rigidbody();
+                c.relativeVelocity = side == 0 ? va - vb : vb - va;
+                for (const ContactPoint& p : pc.points) {
+                    if (side == 0) c.contacts.push_back(p);
+                    else c.contacts.push_back({p.point, -p.normal, p.separation, p.otherCollider, p.thisCollider});
+                }
+                c.collider = c.contacts.front().otherCollider;
+                newCollisions.push_back({Ref<SceneObject>(&self->owner()), Ref<SceneObject>(&other->owner()),
+                                         Ref<Rigidbody>(other->rigidbody()), std::move(c)});
+            }
+        }
+        touching = std::move(nowTouching);
+        triggerPairs = std::move(nowTriggers);
+
+        // Callbacks may destroy, disable or create anything; the lists above are copies.
+        for (auto& e : newCollisions) {
+            SceneObject* r = e.receiver.Get();
+            if (!r || !e.other) continue;
+            Deliver(*r, [&](Component& c) { c.OnCollisionEnter(e.collision); });
+        }
+        for (auto& e : newTriggers) {
+            Collider* t = e.trigger.Get();
+            Collider* o = e.other.Get();
+            if (!t || !o) continue;
+            DeliverTrigger(*t, *o);
+            if ((t = e.trigger.Get()) && (o = e.other.Get())) DeliverTrigger(*o, *t);
+        }
+    }
+
+    // `receiver` learns that `other` entered (or was entered by) it: its object hears it, and
+    // its body's object when that is another one.
+    void DeliverTrigger(Collider& receiver, Collider& other) {
+        Ref<Collider> otherRef(&other);
+        SceneObject& own = receiver.sceneObject();
+        Rigidbody* rb = receiver.GetComponentInParent<Rigidbody>();
+        Ref<SceneObject> bodyObject(rb && &rb->sceneObject() != &own ? &rb->sceneObject() : nullptr);
+        Deliver(own, [&](Component& c) {
+            if (Collider* o = otherRef.Get()) c.OnTriggerEnter(*o);
+        });
+        if (SceneObject* b = bodyObject.Get())
+            Deliver(*b, [&](Component& c) {
+                if (Collider* o = otherRef.Get()) c.OnTriggerEnter(*o);
+            });
+    }
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    Filter filter;
+    std::uint32_t ignored[32] = {};
+
+    std::unordered_set<const Collider*> registered;
+    std::vector<Collider*> registeredOrder;  // colliders in the order they came to life
+    std::unordered_map<const Collider*, std::unique_ptr<PhysicsBody>> standalone;
+    std::unordered_map<const Rigidbody*, std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<PhysicsBody*> bodyOrder;
+    std::vector<Joint*> joints;
+    std::unordered_map<const Joint*, std::unique_ptr<btTypedConstraint>> constraints;
+
+    std::set<std::pair<const PhysicsBody*, const PhysicsBody*>> touching;
+    std::set<std::pair<const Collider*, const Collider*>> triggerPairs;  // (trigger, other)
+
+    std::uint64_t stepCount = 0;
+    std::uint64_t syncedFrame = ~0ull;
+    std::uint64_t syncedStep = ~0ull;
+};
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (auto* p = world.GetSystem<PhysicsWorld>()) return *p;
+    return world.AddSystem<PhysicsWorld>(world);
+}
+
+Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics->getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    impl_->dynamics->setGravity(ToBt(g));
+    for (PhysicsBody* b : impl_->bodyOrder) impl_->Configure(*b);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->dynamics; }
+
+int PhysicsWorld::NameToLayer(std::string_view name) const {
+    const auto i = impl_->world.project().LayerIndex(name);
+    return i ? *i : -1;
+}
+
+int PhysicsWorld::GetMask(std::initializer_list<std::string_view> names) const {
+    int mask = 0;
+    for (auto n : names)
+        if (const int l = NameToLayer(n); l >= 0 && l < 32) mask |= static_cast<int>(1u << l);
+    return mask;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->Collide(a, b); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    impl_->SetIgnored(a, b, ignore);
+    // Pairs are filtered when they form; re-adding everything makes the change take effect.
+    for (PhysicsBody* body : impl_->bodyOrder) impl_->Readd(*body);
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->Sync();
+    impl_->ApplyMoves();
+    impl_->dynamics->stepSimulation(dt, 0, dt);
+    impl_->PullBodies();
+    ++impl_->stepCount;
+    impl_->ReportContacts();
+}
+
+// ---- ray casts
+
+namespace {
+
+bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(layerMask) >> layer) & 1u; }
+
+// Looks at objects on the mask's layers (per collider for bodies made of several).
+template <class Base>
+struct FilteredRay : Base {
+    FilteredRay(const btVector3& from, const btVector3& to, int mask, TriggerQuery triggers)
+        : Base(from, to), mask_(mask), triggers_(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsBody* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!e) return false;
+        if (triggers_ == TriggerQuery::Ignore && e->kind() == PhysicsBody::Kind::Trigger) return false;
+        return e->kind() == PhysicsBody::Kind::Body || InMask(mask_, e->layer);
+    }
+    static Collider* ColliderOf(const btCollisionWorld::LocalRayResult& r) {
+        const PhysicsBody* e = EntryOf(r.m_collisionObject);
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return e ? e->ColliderAt(child) : nullptr;
+    }
+    bool Accepts(const btCollisionWorld::LocalRayResult& r) const {
+        const PhysicsBody* e = EntryOf(r.m_collisionObject);
+        if (!e || e->kind() != PhysicsBody::Kind::Body) return true;
+        const Collider* c = ColliderOf(r);
+        return c && InMask(mask_, c->sceneObject().layer());
+    }
+    int mask_;
+    TriggerQuery triggers_;
+};
+
+struct ClosestRay : FilteredRay<btCollisionWorld::ClosestRayResultCallback> {
+    using FilteredRay::FilteredRay;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (!Accepts(r)) return m_closestHitFraction;
+        collider = ColliderOf(r);
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    Collider* collider = nullptr;
+};
+
+struct AllRays : FilteredRay<btCollisionWorld::AllHitsRayResultCallback> {
+    using FilteredRay::FilteredRay;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (!Accepts(r)) return m_closestHitFraction;
+        colliders.push_back(ColliderOf(r));
+        return AllHitsRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    std::vector<Collider*> colliders;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                int layerMask, TriggerQuery triggers) {
+    const float len = glm::length(direction);
+    if (len < 1e-8f || !(maxDistance > 0)) return std::nullopt;
+    impl_->SyncIfStale();
+    const float dist = std::min(maxDistance, kInfiniteRay);
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    ClosestRay cb(from, to, layerMask, triggers);
+    impl_->dynamics->rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.collider) return std::nullopt;
+    return RaycastHit{cb.collider, FromBt(cb.m_hitPointWorld), glm::normalize(FromBt(cb.m_hitNormalWorld)),
+                      cb.m_closestHitFraction * dist};
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 int layerMask, TriggerQuery triggers) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (len < 1e-8f || !(maxDistance > 0)) return out;
+    impl_->SyncIfStale();
+    const float dist = std::min(maxDistance, kInfiniteRay);
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    AllRays cb(from, to, layerMask, triggers);
+    impl_->dynamics->rayTest(from, to, cb);
+    for (int i = 0; i < cb.m_hitFractions.size(); ++i) {
+        Collider* c = cb.colliders[static_cast<std::size_t>(i)];
+        if (!c) continue;
+        const RaycastHit hit{c, FromBt(cb.m_hitPointWorld[i]), glm::normalize(FromBt(cb.m_hitNormalWorld[i])),
+                             cb.m_hitFractions[i] * dist};
+        auto same = std::find_if(out.begin(), out.end(), [c](const RaycastHit& h) { return h.collider == c; });
+        if (same == out.end()) out.push_back(hit);
+        else if (hit.distance < same->distance) *same = hit;
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+// ---- membership
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (!impl_->registered.insert(&c).second) return;
+    impl_->registeredOrder.push_back(&c);
+    if (!c.isTrigger)
+        if (Rigidbody* rb = impl_->BodyOwnerOf(c)) {
+            impl_->RebuildBody(*impl_->bodies[rb]);
+            return;
+        }
+    impl_->AddStandalone(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!impl_->registered.erase(&c)) return;
+    std::erase(impl_->registeredOrder, &c);
+    impl_->ForgetTriggerPairs(&c);
+    if (impl_->standalone.count(&c)) {
+        impl_->RemoveStandalone(c);
+        return;
+    }
+    for (PhysicsBody* b : impl_->bodyOrder)
+        if (std::find(b->children().begin(), b->children().end(), &c) != b->children().end()) {
+            impl_->RebuildBody(*b);
+            return;
+        }
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+    if (!impl_->registered.count(&c)) return;
+    RemoveCollider(c);
+    AddCollider(c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    auto it = impl_->bodies.find(&rb);
+    if (it != impl_->bodies.end()) {  // settings changed: re-configure in place
+        PhysicsBody& b = *it->second;
+        impl_->dynamics->removeRigidBody(b.rigid());
+        impl_->ForgetPairs(&b);
+        impl_->Configure(b);
+        impl_->AddObject(b);
+        return;
+    }
+    auto entry = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Body, &rb, nullptr);
+    PhysicsBody& b = *entry;
+    b.SetFamily(&rb);
+    impl_->bodies[&rb] = std::move(entry);
+    impl_->bodyOrder.push_back(&b);
+    rb.body_ = &b;
+    // Solid colliders that were static until now become parts of the body.
+    const std::vector<Collider*> parts = impl_->CollidersOf(rb);
+    for (Collider* c : parts) impl_->RemoveStandalone(*c);
+    b.Build(parts);
+    impl_->Configure(b);
+    impl_->AddObject(b);
+    impl_->RefreshTriggerFamilies();
+    for (Joint* j : impl_->joints) impl_->TryConnect(*j);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    auto it = impl_->bodies.find(&rb);
+    if (it == impl_->bodies.end()) return;
+    PhysicsBody& b = *it->second;
+    impl_->DisconnectBody(b);
+    impl_->RemoveObject(b);
+    const std::vector<Collider*> parts = b.children();
+    std::erase(impl_->bodyOrder, &b);
+    rb.body_ = nullptr;
+    impl_->bodies.erase(it);
+    // Its colliders stay in the world as static ones (or join a body further up).
+    for (Collider* c : parts) {
+        if (!impl_->registered.count(c)) continue;
+        if (Rigidbody* up = impl_->BodyOwnerOf(*c)) impl_->RebuildBody(*impl_->bodies[up]);
+        else impl_->AddStandalone(*c);
+    }
+    impl_->RefreshTriggerFamilies();
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (std::find(impl_->joints.begin(), impl_->joints.end(), &j) == impl_->joints.end()) impl_->joints.push_back(&j);
+    impl_->TryConnect(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    impl_->Disconnect(j);
+    std::erase(impl_->joints, &j);
+}
+
+bool PhysicsWorld::HasJoint(const Joint& j) const { return impl_->constraints.count(&j) > 0; }
+
+}  // namespace engine
