@@ -238,6 +238,63 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    bool HasPending() const { return !pendingColliders.empty() || !pendingBodies.empty() || !pendingSettings.empty(); }
+
+    void Flush() {
+        if (!HasPending()) return;
+        const auto newBodies = std::move(pendingBodies);
+        const auto newColliders = std::move(pendingColliders);
+        const auto changed = std::move(pendingSettings);
+        pendingBodies.clear();
+        pendingColliders.clear();
+        pendingSettings.clear();
+        for (Rigidbody* rb : newBodies) CreateBody(*rb);
+        std::vector<PhysicsBody*> rebuild;
+        for (Collider* c : newColliders) {
+            if (!registered.count(c) || standalone.count(c)) continue;
+            if (!c->isTrigger)
+                if (Rigidbody* rb = BodyOwnerOf(*c)) {
+                    PhysicsBody* b = bodies[rb].get();
+                    const auto& kids = b->children();
+                    if (std::find(kids.begin(), kids.end(), c) == kids.end() &&
+                        std::find(rebuild.begin(), rebuild.end(), b) == rebuild.end())
+                        rebuild.push_back(b);
+                    continue;
+                }
+            AddStandalone(*c);
+        }
+        for (PhysicsBody* b : rebuild) RebuildBody(*b);
+        for (Rigidbody* rb : changed) {
+            auto it = bodies.find(rb);
+            if (it == bodies.end()) continue;
+            PhysicsBody& b = *it->second;
+            dynamics->removeRigidBody(b.rigid());
+            ForgetPairs(&b);
+            Configure(b);
+            AddObject(b);
+        }
+        if (!newBodies.empty()) {
+            RefreshTriggerFamilies();
+            for (Joint* j : joints) TryConnect(*j);
+        }
+    }
+
+    void CreateBody(Rigidbody& rb) {
+        if (bodies.count(&rb)) return;
+        auto entry = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Body, &rb, nullptr);
+        PhysicsBody& b = *entry;
+        b.SetFamily(&rb);
+        bodies[&rb] = std::move(entry);
+        bodyOrder.push_back(&b);
+        rb.body_ = &b;
+        // Solid colliders that were static until now become parts of the body.
+        const std::vector<Collider*> parts = CollidersOf(rb);
+        for (Collider* c : parts) RemoveStandalone(*c);
+        b.Build(parts);
+        Configure(b);
+        AddObject(b);
+    }
+
     // ---- joints
 
     void TryConnect(Joint& j) {
@@ -304,6 +361,7 @@ struct PhysicsWorld::Impl {
     // ---- transforms
 
     void Sync() {
+        Flush();
         for (PhysicsBody* b : bodyOrder) SyncOne(*b);
         for (auto& [c, s] : standalone) SyncOne(*s);
         syncedFrame = world.time().frameCount();
@@ -326,6 +384,7 @@ struct PhysicsWorld::Impl {
         dynamics->updateSingleAabb(&b.object());
     }
     void SyncIfStale() {
+        Flush();
         if (syncedFrame != world.time().frameCount() || syncedStep != stepCount) Sync();
     }
 
@@ -482,6 +541,13 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     Filter filter;
     std::uint32_t ignored[32] = {};
+
+    // Colliders and bodies come to life as components are added, usually before their fields
+    // are set; their Bullet objects are made at the next flush (a step, a query or a call that
+    // needs the body).
+    std::vector<Collider*> pendingColliders;
+    std::vector<Rigidbody*> pendingBodies;
+    std::vector<Rigidbody*> pendingSettings;
 
     std::unordered_set<const Collider*> registered;
     std::vector<Collider*> registeredOrder;  // colliders in the order they came to life
@@ -647,17 +713,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 void PhysicsWorld::AddCollider(Collider& c) {
     if (!impl_->registered.insert(&c).second) return;
     impl_->registeredOrder.push_back(&c);
-    if (!c.isTrigger)
-        if (Rigidbody* rb = impl_->BodyOwnerOf(c)) {
-            impl_->RebuildBody(*impl_->bodies[rb]);
-            return;
-        }
-    impl_->AddStandalone(c);
+    impl_->pendingColliders.push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!impl_->registered.erase(&c)) return;
     std::erase(impl_->registeredOrder, &c);
+    std::erase(impl_->pendingColliders, &c);
     impl_->ForgetTriggerPairs(&c);
     if (impl_->standalone.count(&c)) {
         impl_->RemoveStandalone(c);
@@ -674,35 +736,21 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     if (!impl_->registered.count(&c)) return;
     RemoveCollider(c);
     AddCollider(c);
+    impl_->Flush();
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
-    auto it = impl_->bodies.find(&rb);
-    if (it != impl_->bodies.end()) {  // settings changed: re-configure in place
-        PhysicsBody& b = *it->second;
-        impl_->dynamics->removeRigidBody(b.rigid());
-        impl_->ForgetPairs(&b);
-        impl_->Configure(b);
-        impl_->AddObject(b);
-        return;
+    if (impl_->bodies.count(&rb)) {
+        if (std::find(impl_->pendingSettings.begin(), impl_->pendingSettings.end(), &rb) == impl_->pendingSettings.end())
+            impl_->pendingSettings.push_back(&rb);
+    } else if (std::find(impl_->pendingBodies.begin(), impl_->pendingBodies.end(), &rb) == impl_->pendingBodies.end()) {
+        impl_->pendingBodies.push_back(&rb);
     }
-    auto entry = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Body, &rb, nullptr);
-    PhysicsBody& b = *entry;
-    b.SetFamily(&rb);
-    impl_->bodies[&rb] = std::move(entry);
-    impl_->bodyOrder.push_back(&b);
-    rb.body_ = &b;
-    // Solid colliders that were static until now become parts of the body.
-    const std::vector<Collider*> parts = impl_->CollidersOf(rb);
-    for (Collider* c : parts) impl_->RemoveStandalone(*c);
-    b.Build(parts);
-    impl_->Configure(b);
-    impl_->AddObject(b);
-    impl_->RefreshTriggerFamilies();
-    for (Joint* j : impl_->joints) impl_->TryConnect(*j);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    std::erase(impl_->pendingBodies, &rb);
+    std::erase(impl_->pendingSettings, &rb);
     auto it = impl_->bodies.find(&rb);
     if (it == impl_->bodies.end()) return;
     PhysicsBody& b = *it->second;
@@ -721,6 +769,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     impl_->RefreshTriggerFamilies();
 }
 
+void PhysicsWorld::Flush() { impl_->Flush(); }
+
 void PhysicsWorld::AddJoint(Joint& j) {
     if (std::find(impl_->joints.begin(), impl_->joints.end(), &j) == impl_->joints.end()) impl_->joints.push_back(&j);
     impl_->TryConnect(j);
@@ -731,6 +781,9 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
     std::erase(impl_->joints, &j);
 }
 
-bool PhysicsWorld::HasJoint(const Joint& j) const { return impl_->constraints.count(&j) > 0; }
+bool PhysicsWorld::HasJoint(const Joint& j) const {
+    impl_->Flush();
+    return impl_->constraints.count(&j) > 0;
+}
 
 }  // namespace engine

@@ -58,6 +58,8 @@ public:
     btDiscreteDynamicsWorld& bulletWorld();
 
     // ---- for the physics components
+    // Makes the Bullet objects of components that came to life since the last step.
+    void Flush();
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void RefreshCollider(Collider& c);
@@ -65,7 +67,7 @@ public:
     void RemoveBody(Rigidbody& rb);
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
-    bool HasJoint(const Joint& j) const;
+    bool HasJoint(const Joint& j) const;  // flushes first
 
 private:
     struct Impl;

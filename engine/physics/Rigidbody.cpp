@@ -10,20 +10,20 @@ namespace {
 btVector3 Factor(bool x, bool y, bool z) { return {x ? 0.f : 1.f, y ? 0.f : 1.f, z ? 0.f : 1.f}; }
 }  // namespace
 
-Vec3 Rigidbody::velocity() const { return body_ ? FromBt(body_->rigid()->getLinearVelocity()) : Vec3(0); }
+Vec3 Rigidbody::velocity() const { return Live() ? FromBt(Live()->rigid()->getLinearVelocity()) : Vec3(0); }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
-    if (!body_ || isKinematic) return;
-    body_->rigid()->setLinearVelocity(ToBt(v));
-    if (glm::dot(v, v) > 0) body_->rigid()->activate(true);
+    if (!Live() || isKinematic) return;
+    Live()->rigid()->setLinearVelocity(ToBt(v));
+    if (glm::dot(v, v) > 0) Live()->rigid()->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body_ ? FromBt(body_->rigid()->getAngularVelocity()) : Vec3(0); }
+Vec3 Rigidbody::angularVelocity() const { return Live() ? FromBt(Live()->rigid()->getAngularVelocity()) : Vec3(0); }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
-    if (!body_ || isKinematic) return;
-    body_->rigid()->setAngularVelocity(ToBt(w));
-    if (glm::dot(w, w) > 0) body_->rigid()->activate(true);
+    if (!Live() || isKinematic) return;
+    Live()->rigid()->setAngularVelocity(ToBt(w));
+    if (glm::dot(w, w) > 0) Live()->rigid()->activate(true);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
@@ -47,13 +47,23 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 }
 
 void Rigidbody::ApplySettings() {
-    if (!body_) return;
-    if (auto* physics = world().GetSystem<PhysicsWorld>()) physics->AddBody(*this);  // re-applies in place
+    if (!Live()) return;
+    if (auto* physics = world().GetSystem<PhysicsWorld>()) {
+        physics->AddBody(*this);  // re-applies in place
+        physics->Flush();
+    }
+}
+
+PhysicsBody* Rigidbody::Live() const {
+    if (!body_ && enabled())
+        if (World* w = worldOrNull())
+            if (auto* physics = w->GetSystem<PhysicsWorld>()) physics->Flush();
+    return body_;
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (!body_ || isKinematic) return;
-    btRigidBody* rb = body_->rigid();
+    if (!Live() || isKinematic) return;
+    btRigidBody* rb = Live()->rigid();
     const float m = mass > 0 ? mass : 1.0f;
     switch (mode) {
         case ForceMode::Force: rb->applyCentralForce(ToBt(force)); break;
@@ -65,8 +75,8 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
-    if (!body_ || isKinematic) return;
-    btRigidBody* rb = body_->rigid();
+    if (!Live() || isKinematic) return;
+    btRigidBody* rb = Live()->rigid();
     const btVector3 rel = ToBt(worldPoint) - rb->getCenterOfMassPosition();
     const float m = mass > 0 ? mass : 1.0f;
     const bool scaled = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
@@ -77,54 +87,54 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (!body_ || isKinematic) return;
-    btRigidBody* rb = body_->rigid();
+    if (!Live() || isKinematic) return;
+    btRigidBody* rb = Live()->rigid();
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyTorque(ToBt(torque));
     else rb->applyTorqueImpulse(ToBt(torque));
     rb->activate(true);
 }
 
 Vec3 Rigidbody::position() const {
-    if (!body_) return transform().position();
-    if (body_->hasMovePosition) return body_->movePosition;
-    return FromBt(body_->object().getWorldTransform().getOrigin());
+    if (!Live()) return transform().position();
+    if (Live()->hasMovePosition) return Live()->movePosition;
+    return FromBt(Live()->object().getWorldTransform().getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
-    if (!body_) return transform().rotation();
-    if (body_->hasMoveRotation) return body_->moveRotation;
-    return FromBt(body_->object().getWorldTransform().getRotation());
+    if (!Live()) return transform().rotation();
+    if (Live()->hasMoveRotation) return Live()->moveRotation;
+    return FromBt(Live()->object().getWorldTransform().getRotation());
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
-    if (!body_) {
+    if (!Live()) {
         transform().SetPosition(p);
         return;
     }
-    body_->hasMovePosition = true;
-    body_->movePosition = p;
+    Live()->hasMovePosition = true;
+    Live()->movePosition = p;
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
-    if (!body_) {
+    if (!Live()) {
         transform().SetRotation(q);
         return;
     }
-    body_->hasMoveRotation = true;
-    body_->moveRotation = glm::normalize(q);
+    Live()->hasMoveRotation = true;
+    Live()->moveRotation = glm::normalize(q);
 }
 
-bool Rigidbody::IsSleeping() const { return body_ && !body_->object().isActive(); }
+bool Rigidbody::IsSleeping() const { return Live() && !Live()->object().isActive(); }
 
 void Rigidbody::WakeUp() {
-    if (body_) body_->rigid()->activate(true);
+    if (Live()) Live()->rigid()->activate(true);
 }
 
 void Rigidbody::Sleep() {
-    if (!body_ || isKinematic) return;
-    body_->rigid()->setLinearVelocity(btVector3(0, 0, 0));
-    body_->rigid()->setAngularVelocity(btVector3(0, 0, 0));
-    body_->rigid()->setActivationState(ISLAND_SLEEPING);
+    if (!Live() || isKinematic) return;
+    Live()->rigid()->setLinearVelocity(btVector3(0, 0, 0));
+    Live()->rigid()->setAngularVelocity(btVector3(0, 0, 0));
+    Live()->rigid()->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Of(world()).AddBody(*this); }

@@ -60,10 +60,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    PhysicsBody* body() const { return body_; }  // none while disabled (owned by the PhysicsWorld)
+    // The simulated body (owned by the PhysicsWorld); none while disabled.
+    PhysicsBody* body() const { return Live(); }
 
 private:
     friend class PhysicsWorld;
+    PhysicsBody* Live() const;
     PhysicsBody* body_ = nullptr;
 };
 

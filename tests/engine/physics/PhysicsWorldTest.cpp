@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Remembers every contact callback it hears.
+class ContactLog : public Component {
+public:
+    std::vector<std::string> triggers;  // names of the other colliders' objects
+    std::vector<Collision> collisions;
+    void OnTriggerEnter(Collider& other) override { triggers.push_back(other.sceneObject().name()); }
+    void OnCollisionEnter(const Collision& c) override { collisions.push_back(c); }
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    World world{testing_support::TestOptions()};
+
+    SceneObject& Box(const char* name, Vec3 pos, Vec3 size, const char* layer = "Default") {
+        SceneObject& o = world.CreateObject(name);
+        o.SetLayer(*world.project().LayerIndex(layer));
+        o.transform().SetPosition(pos);
+        o.AddComponent<BoxCollider>().size = size;
+        return o;
+    }
+    SceneObject& Ball(const char* name, Vec3 pos, float radius = 0.5f) {
+        SceneObject& o = world.CreateObject(name);
+        o.transform().SetPosition(pos);
+        o.AddComponent<SphereCollider>().radius = radius;
+        o.AddComponent<Rigidbody>();
+        return o;
+    }
+    void Seconds(float s) { testing_support::Step(world, static_cast<int>(s * 60)); }
+};
+
+TEST_F(PhysicsWorldTest, BodyFallsUnderGravityAndRestsOnTheFloor) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& ball = Ball("Ball", {0, 5, 0});
+    Seconds(0.5f);
+    const float falling = ball.transform().position().y;
+    EXPECT_LT(falling, 5.0f - 0.5f * 9.81f * 0.2f);  // clearly accelerating down
+    Seconds(3);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    EXPECT_LT(glm::length(ball.GetComponent<Rigidbody>()->velocity()), 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerEntryIsReportedOncePerEntryToBothObjects) {
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    zone.GetComponent<BoxCollider>()->Refresh();
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    SceneObject& mover = Ball("Mover", {5, 0, 0});
+    mover.GetComponent<Rigidbody>()->SetKinematic(true);
+    auto& moverLog = mover.AddComponent<ContactLog>();
+
+    auto moveTo = [&](float x) {
+        mover.GetComponent<Rigidbody>()->MovePosition({x, 0, 0});
+        Seconds(0.1f);
+    };
+    moveTo(0);
+    moveTo(0.2f);  // still inside: no new entry
+    EXPECT_EQ(zoneLog.triggers, std::vector<std::string>{"Mover"});
+    EXPECT_EQ(moverLog.triggers, std::vector<std::string>{"Zone"});
+    moveTo(5);
+    moveTo(0);
+    EXPECT_EQ(zoneLog.triggers.size(), 2u);
+    EXPECT_EQ(moverLog.triggers.size(), 2u);
+    EXPECT_TRUE(zoneLog.collisions.empty());
+}
+
+TEST_F(PhysicsWorldTest, TriggerSwitchedOffAndOnReportsANewEntry) {
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    SceneObject& mover = Ball("Mover", {0, 0, 0});
+    mover.GetComponent<Rigidbody>()->SetKinematic(true);
+    Seconds(0.1f);
+    zone.SetActive(false);
+    Seconds(0.1f);
+    zone.SetActive(true);
+    Seconds(0.1f);
+    EXPECT_EQ(zoneLog.triggers.size(), 2u);
+}
+
+TEST_F(PhysicsWorldTest, CollisionEntryCarriesTheOtherObjectAndEveryContactPoint) {
+    SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    auto& floorLog = floor.AddComponent<ContactLog>();
+    SceneObject& crate = world.CreateObject("Crate");
+    crate.transform().SetPosition({0, 0.6f, 0});
+    crate.AddComponent<Rigidbody>();
+    // Two feet under one body: the contact names the foot touched at each point.
+    SceneObject& left = world.CreateObject("Left", &crate);
+    left.transform().SetLocalPosition({-1, 0, 0});
+    auto& leftBox = left.AddComponent<BoxCollider>();
+    leftBox.size = Vec3(0.5f);
+    SceneObject& right = world.CreateObject("Right", &crate);
+    right.transform().SetLocalPosition({1, 0, 0});
+    auto& rightBox = right.AddComponent<BoxCollider>();
+    rightBox.size = Vec3(0.5f);
+    auto& crateLog = crate.AddComponent<ContactLog>();
+
+    Seconds(1);
+    ASSERT_EQ(crateLog.collisions.size(), 1u);
+    ASSERT_EQ(floorLog.collisions.size(), 1u);
+    const Collision& c = crateLog.collisions[0];
+    EXPECT_EQ(c.gameObject, &floor);
+    EXPECT_EQ(c.collider, floor.GetComponent<BoxCollider>());
+    ASSERT_GE(c.contacts.size(), 2u);
+    bool sawLeft = false, sawRight = false;
+    for (const ContactPoint& p : c.contacts) {
+        EXPECT_EQ(p.otherCollider, floor.GetComponent<BoxCollider>());
+        sawLeft |= p.thisCollider == &leftBox && p.point.x < 0;
+        sawRight |= p.thisCollider == &rightBox && p.point.x > 0;
+        EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+        EXPECT_GT(p.normal.y, 0.9f);  // from the floor towards the crate
+    }
+    EXPECT_TRUE(sawLeft && sawRight);
+    EXPECT_EQ(floorLog.collisions[0].gameObject, &crate);
+    EXPECT_LT(floorLog.collisions[0].contacts[0].normal.y, -0.9f);
+}
+
+TEST_F(PhysicsWorldTest, RayCastsRespectLayerMasksAndLength) {
+    Box("Near", {0, 0, 5}, {2, 2, 1}, "Character");
+    Box("Far", {0, 0, 10}, {2, 2, 1}, "Paint");
+    SceneObject& zone = Box("Zone", {0, 0, 2}, {2, 2, 1}, "Paint");
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    auto& physics = PhysicsWorld::Of(world);
+    const int character = physics.GetMask({"Character"});
+    const int paint = physics.GetMask({"Paint"});
+
+    struct Case {
+        float length;
+        int mask;
+        TriggerQuery triggers;
+        const char* expected;  // "" = no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {100, kAllLayers, TriggerQuery::Collide, "Zone", 1.5f},
+        {100, kAllLayers, TriggerQuery::Ignore, "Near", 4.5f},
+        {4, character, TriggerQuery::Collide, "", 0},
+        {4.6f, character, TriggerQuery::Collide, "Near", 4.5f},
+        {100, paint, TriggerQuery::Ignore, "Far", 9.5f},
+        {9, paint, TriggerQuery::Ignore, "", 0},
+        {100, 0, TriggerQuery::Collide, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << c.length << " mask " << c.mask);
+        auto hit = physics.Raycast({0, 0, 0}, {0, 0, 2}, c.length, c.mask, c.triggers);
+        if (!*c.expected) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->sceneObject().name(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    }
+
+    const auto all = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->sceneObject().name(), "Zone");
+    EXPECT_EQ(all[1].collider->sceneObject().name(), "Near");
+    EXPECT_EQ(all[2].collider->sceneObject().name(), "Far");
+    EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 7, paint).size(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, IgnoredLayersPassThroughEachOther) {
+    auto& physics = PhysicsWorld::Of(world);
+    physics.IgnoreLayerCollision(physics.NameToLayer("Character"), physics.NameToLayer("Paint"));
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, "Paint");
+    SceneObject& ball = Ball("Ball", {0, 2, 0});
+    ball.SetLayer(physics.NameToLayer("Character"));
+    Seconds(1.5f);
+    EXPECT_LT(ball.transform().position().y, -2.0f);
+}
+
+TEST_F(PhysicsWorldTest, ColliderBoundsFollowTheTransform) {
+    SceneObject& o = Box("B", {1, 2, 3}, {2, 4, 6});
+    o.transform().SetLocalScale({2, 1, 1});
+    const Bounds b = o.GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR(b.center.x, 1, 1e-4f);
+    EXPECT_NEAR(b.extents.x, 2, 1e-4f);
+    EXPECT_NEAR(b.extents.y, 2, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 3, 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, KinematicBodiesStayAndFreezeWhereTheyAre) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    Seconds(0.3f);
+    ball.GetComponent<Rigidbody>()->SetKinematic(true);
+    const float y = ball.transform().position().y;
+    Seconds(1);
+    EXPECT_FLOAT_EQ(ball.transform().position().y, y);
+    ball.GetComponent<Rigidbody>()->SetKinematic(false);
+    ball.GetComponent<Rigidbody>()->AddForce({0, 0, 5}, ForceMode::VelocityChange);
+    Seconds(2);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    EXPECT_GT(ball.transform().position().z, 1.0f);
+}
+
+TEST_F(PhysicsWorldTest, JointKeepsTwoBodiesTogether) {
+    SceneObject& anchor = world.CreateObject("Anchor");
+    anchor.transform().SetPosition({0, 5, 0});
+    anchor.AddComponent<SphereCollider>().radius = 0.2f;
+    anchor.AddComponent<Rigidbody>().SetKinematic(true);
+    SceneObject& limb = world.CreateObject("Limb");
+    limb.transform().SetPosition({0, 4, 0});
+    limb.AddComponent<CapsuleCollider>().height = 1;
+    limb.AddComponent<Rigidbody>();
+    auto& joint = limb.AddComponent<Joint>();
+    joint.jointType = JointType::ConeTwist;
+    joint.anchor = {0, 1, 0};
+    joint.connectedBody = anchor.GetComponent<Rigidbody>();
+    Seconds(0.05f);
+    EXPECT_TRUE(joint.IsConnected());
+    limb.GetComponent<Rigidbody>()->AddForce({3, 0, 0}, ForceMode::Impulse);
+    Seconds(2);
+    // Hanging from the anchor point: the limb's top stays one unit below it... within slack.
+    EXPECT_NEAR(glm::distance(limb.transform().position(), Vec3(0, 5, 0)), 1.0f, 0.1f);
+}
+
+}  // namespace
