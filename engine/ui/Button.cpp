@@ -1,0 +1,19 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+void Button::AddClickListener(std::function<void()> listener) {
+    if (listener) listeners_.push_back(std::move(listener));
+}
+
+void Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    const std::vector<std::function<void()>> current = listeners_;
+    for (const auto& listener : current) listener();
+}
+
+}  // namespace engine
+
+SPLAT_COMPONENT(engine::Button)

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// A pressable UI element: while interactable and active, a click calls its listeners in the
+// order they were added.
+class Button : public Component {
+public:
+    bool interactable = true;
+
+    static void DeclareFields(FieldList<Component>& f) {
+        Component::DeclareFields(f);
+        f.Add("interactable", &Button::interactable);
+    }
+
+    void AddClickListener(std::function<void()> listener);
+    void RemoveAllListeners() { listeners_.clear(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+    // Calls the listeners when the button is interactable, enabled and active in the scene.
+    // Listeners added or removed by a listener take effect from the next click.
+    void Click();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "game/framework/UnicodeUtil.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace app_system {
+namespace {
+
+// UTF-8 to UTF-16 that keeps what it cannot read: an encoded surrogate half becomes that half,
+// any other ill-formed byte a lone low surrogate, so the filter sees and drops it.
+icu::UnicodeString DecodeUtf8(std::string_view text) {
+    icu::UnicodeString out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        if (bytes[i] == 0xED && i + 2 < n && (bytes[i + 1] & 0xE0) == 0xA0 && (bytes[i + 2] & 0xC0) == 0x80) {
+            out.append(static_cast<char16_t>(0xD000 | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F)));
+            i += 3;
+            continue;
+        }
+        int32_t next = static_cast<int32_t>(i);
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, static_cast<int32_t>(n), c);
+        if (c < 0) {
+            out.append(static_cast<char16_t>(0xDC00 | bytes[i]));
+            i += 1;
+        } else {
+            out.append(c);
+            i = static_cast<std::size_t>(next);
+        }
+    }
+    return out;
+}
+
+std::string ToUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+bool IsUnwanted(const icu::UnicodeString& element, const UnicodeUtil::MatchDelegate& isAdditionalMatch) {
+    if (element.length() > 1) return true;
+    const UChar32 c = element.charAt(0);
+    if (U16_IS_SURROGATE(c)) return true;
+    if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) return true;
+    if (c >= 0x2600 && c <= 0x27BF) return true;
+    return isAdditionalMatch && isAdditionalMatch(ToUtf8(element));
+}
+
+// Calls visit(element) for each text element in order until it returns false.
+template <class Visit>
+void ForEachElement(const icu::UnicodeString& text, Visit&& visit) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) throw std::runtime_error(std::string("UnicodeUtil: no text-element breaker: ") + u_errorName(status));
+    it->setText(text);
+    for (int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
+        if (!visit(icu::UnicodeString(text, start, end - start))) return;
+    }
+}
+
+const icu::Normalizer2& Nfc() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !nfc) throw std::runtime_error(std::string("UnicodeUtil: no NFC data: ") + u_errorName(status));
+    return *nfc;
+}
+
+}  // namespace
+
+std::string UnicodeUtil::TrimSurrogate(std::string_view text, const MatchDelegate& isAdditionalMatchDelegate) {
+    if (text.empty()) return std::string(text);
+    const icu::Normalizer2& nfc = Nfc();
+    icu::UnicodeString kept;
+    ForEachElement(DecodeUtf8(text), [&](const icu::UnicodeString& element) {
+        if (!IsUnwanted(element, isAdditionalMatchDelegate)) {
+            UErrorCode status = U_ZERO_ERROR;
+            kept.append(nfc.normalize(element, status));
+            if (U_FAILURE(status)) throw std::runtime_error(std::string("UnicodeUtil: NFC failed: ") + u_errorName(status));
+        }
+        return true;
+    });
+    return ToUtf8(kept);
+}
+
+bool UnicodeUtil::IsContainSurrogate(std::string_view text, const MatchDelegate& isAdditionalMatchDelegate) {
+    if (text.empty()) return false;
+    bool found = false;
+    ForEachElement(DecodeUtf8(text), [&](const icu::UnicodeString& element) {
+        found = IsUnwanted(element, isAdditionalMatchDelegate);
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace app_system

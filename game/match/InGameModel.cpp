@@ -1,0 +1,10 @@
+#include "game/match/InGameModel.h"
+
+namespace game {
+
+void InGameModel::Init(int selectStageGroupId) {
+    inGameStatus = InGameConstant::InGameStatus::Init;
+    selectStageId = selectStageGroupId;
+}
+
+}  // namespace game
