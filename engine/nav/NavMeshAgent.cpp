@@ -1,0 +1,161 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kSnapRange = 2.0f;       // how far off the mesh an agent may be placed
+constexpr float kReplanInterval = 0.5f;  // seconds between re-plans towards an unchanged goal
+constexpr float kCornerReached = 0.05f;
+
+Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+bool NavMeshAgent::Snap(const Vec3& position) {
+    auto* nav = world().GetSystem<NavMeshSystem>();
+    const auto at = nav ? nav->Locate(position, kSnapRange) : std::nullopt;
+    if (!at) {
+        polygon_ = 0;
+        meshId_ = 0;
+        return false;
+    }
+    meshId_ = at->meshId;
+    polygon_ = at->polygon;
+    position_ = at->point;
+    placed_ = position_ + Vec3(0, baseOffset, 0);
+    transform().SetPosition(placed_);
+    warnedOffMesh_ = false;
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(const Vec3& target) {
+    if (!isActiveAndEnabled()) return false;
+    if (!isOnNavMesh() && !Snap(transform().position())) {
+        if (!warnedOffMesh_)
+            Log::Warning("NavMeshAgent on '" + sceneObject().name() + "': not on a navigation mesh, destination ignored");
+        warnedOffMesh_ = true;
+        return false;
+    }
+    const bool moved = !hasDestination_ || glm::distance(target, destination_) > 0.05f;
+    destination_ = target;
+    hasDestination_ = true;
+    if (moved || !hasPath()) Replan();
+    return path_.status != NavMeshPathStatus::Invalid;
+}
+
+void NavMeshAgent::Replan() {
+    replanTimer_ = kReplanInterval;
+    auto* nav = world().GetSystem<NavMeshSystem>();
+    path_ = nav ? nav->PathFrom({meshId_, polygon_, position_}, destination_) : NavMeshPath{};
+    corner_ = path_.corners.size() > 1 ? 1 : 0;
+}
+
+void NavMeshAgent::ResetPath() {
+    path_ = {};
+    corner_ = 0;
+    hasDestination_ = false;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!hasPath()) return 0;
+    float d = glm::distance(position_, path_.corners[corner_]);
+    for (std::size_t i = corner_ + 1; i < path_.corners.size(); ++i) d += glm::distance(path_.corners[i - 1], path_.corners[i]);
+    return d;
+}
+
+bool NavMeshAgent::Warp(const Vec3& position) {
+    velocity_ = Vec3(0);
+    ResetPath();
+    return Snap(position);
+}
+
+Vec3 NavMeshAgent::forward() const {
+    const Vec3 f = Flat(transform().forward());
+    return glm::length(f) > 1e-5f ? glm::normalize(f) : math::kForward;
+}
+
+void NavMeshAgent::LoseMesh(int meshId) {
+    if (meshId != 0 && meshId != meshId_) return;
+    polygon_ = 0;
+    meshId_ = 0;
+    path_ = {};
+    corner_ = 0;
+    velocity_ = Vec3(0);
+}
+
+void NavMeshAgent::OnEnable() {
+    NavMeshSystem::Of(world()).AddAgent(*this);
+    Snap(transform().position());
+}
+
+void NavMeshAgent::OnDisable() {
+    if (auto* nav = world().GetSystem<NavMeshSystem>()) nav->RemoveAgent(*this);
+    LoseMesh(0);
+    hasDestination_ = false;
+}
+
+void NavMeshAgent::Step(float dt) {
+    // Someone else moved the object (a teleport): continue from there.
+    if (isOnNavMesh() && glm::distance(transform().position(), placed_) > 1e-3f) Snap(transform().position() - Vec3(0, baseOffset, 0));
+    if (!isOnNavMesh() && !Snap(transform().position() - Vec3(0, baseOffset, 0))) return;
+    if (hasDestination_) {
+        replanTimer_ -= dt;
+        if (replanTimer_ <= 0 || !hasPath()) Replan();
+    }
+
+    Vec3 desired(0);
+    Vec3 target = position_;
+    bool finalLeg = false;
+    if (!stopped_ && hasPath()) {
+        const std::size_t last = path_.corners.size() - 1;
+        while (corner_ < last && glm::length(Flat(path_.corners[corner_] - position_)) < kCornerReached) ++corner_;
+        target = path_.corners[corner_];
+        finalLeg = corner_ == last;
+        const float remaining = remainingDistance();
+        const Vec3 toTarget = Flat(target - position_);
+        if (remaining > std::max(stoppingDistance, kCornerReached) && glm::length(toTarget) > 1e-5f) {
+            float s = speed;
+            if (autoBraking && finalLeg && acceleration > 0)
+                s = std::min(s, std::sqrt(2 * acceleration * std::max(remaining - stoppingDistance, 0.0f)));
+            desired = glm::normalize(toTarget) * s;
+        }
+    }
+    velocity_ = math::MoveTowards(velocity_, desired, std::max(acceleration, 0.0f) * dt);
+    Vec3 step = velocity_ * dt;
+    // Never run past the last corner.
+    if (finalLeg && !stopped_) {
+        const Vec3 rest = Flat(target - position_);
+        if (glm::length(step) > glm::length(rest)) {
+            step = rest;
+            if (glm::length(desired) == 0) velocity_ = Vec3(0);
+        }
+    }
+    if (glm::length(step) > 0) {
+        auto* nav = world().GetSystem<NavMeshSystem>();
+        const auto moved = nav ? nav->MoveAlongSurface({meshId_, polygon_, position_}, position_ + step) : std::nullopt;
+        if (!moved) {
+            LoseMesh(0);
+            return;
+        }
+        position_ = moved->point;
+        polygon_ = moved->polygon;
+        placed_ = position_ + Vec3(0, baseOffset, 0);
+        transform().SetPosition(placed_);
+    }
+    const Vec3 flat = Flat(velocity_);
+    if (updateRotation && glm::length(flat) > 0.05f) {
+        const Quat goal = math::LookRotation(glm::normalize(flat), math::kUp);
+        transform().SetRotation(math::RotateTowards(transform().rotation(), goal, angularSpeed * dt));
+    }
+}
+
+}  // namespace engine
+
+SPLAT_COMPONENT(engine::NavMeshAgent)

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBaker.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/ProjectSettings.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// A 20 x 20 floor with a wall across the middle that leaves a gap at x > 6.
+std::shared_ptr<const NavMeshData> WalledFloor() {
+    static const auto data = [] {
+        NavMeshGeometry g;
+        g.AddBox(Mat4(1), {0, -0.5f, 0}, {20, 1, 20});
+        g.AddBox(Mat4(1), {-2, 1, 0}, {16, 2, 1});
+        return std::make_shared<const NavMeshData>(NavMeshBaker::Bake(g));
+    }();
+    return data;
+}
+
+class NavTest : public ::testing::Test {
+protected:
+    World world{testing_support::TestOptions()};
+    NavMeshSystem& nav = NavMeshSystem::Of(world);
+};
+
+TEST_F(NavTest, PathGoesRoundTheWall) {
+    nav.Add(WalledFloor());
+    const NavMeshPath p = nav.CalculatePath({-5, 0, -5}, {-5, 0, 5});
+    ASSERT_EQ(p.status, NavMeshPathStatus::Complete);
+    ASSERT_GE(p.corners.size(), 3u);
+    EXPECT_NEAR(p.corners.back().z, 5, 0.2f);
+    bool throughGap = false;
+    for (const Vec3& c : p.corners) throughGap |= c.x > 6;
+    EXPECT_TRUE(throughGap);
+    EXPECT_GT(p.Length(), 20.0f);
+}
+
+TEST_F(NavTest, DataSetsAreAddedAndRemovedByHandle) {
+    const NavMeshHandle a = nav.Add(WalledFloor());
+    const NavMeshHandle b = nav.Add(WalledFloor());
+    EXPECT_TRUE(a && b && !(a == b));
+    EXPECT_EQ(nav.dataCount(), 2);
+    EXPECT_TRUE(nav.Remove(a));
+    EXPECT_FALSE(nav.Remove(a));
+    EXPECT_FALSE(nav.Contains(a));
+    EXPECT_TRUE(nav.Contains(b));
+    nav.RemoveAll();
+    EXPECT_EQ(nav.dataCount(), 0);
+    EXPECT_EQ(nav.CalculatePath({0, 0, -5}, {0, 0, 5}).status, NavMeshPathStatus::Invalid);
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1));
+}
+
+TEST_F(NavTest, SerializedDataReadsBackAndDamageIsRefused) {
+    const std::vector<unsigned char> bytes = WalledFloor()->Serialize();
+    EXPECT_EQ(NavMeshData::Parse(bytes, "x.bin").tile(), WalledFloor()->tile());
+    EXPECT_EQ(NavMeshBaker::Bake([] {
+                  NavMeshGeometry g;
+                  g.AddBox(Mat4(1), {0, -0.5f, 0}, {20, 1, 20});
+                  g.AddBox(Mat4(1), {-2, 1, 0}, {16, 2, 1});
+                  return g;
+              }()).Serialize(),
+              bytes);  // baking is repeatable to the byte
+
+    auto damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0x40;
+    auto truncated = bytes;
+    truncated.resize(bytes.size() - 7);
+    std::vector<unsigned char> text{'h', 'e', 'l', 'l', 'o'};
+    for (const auto* bad : {&damaged, &truncated, &text}) {
+        try {
+            NavMeshData::Parse(*bad, "stage9.bin");
+            ADD_FAILURE() << "accepted bad data";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), "stage9.bin");
+        }
+    }
+}
+
+TEST_F(NavTest, MissingDataFileIsALoadErrorNamingIt) {
+    try {
+        world.resources().Load<NavMeshData>("NavMeshData/stage999");
+        FAIL();
+    } catch (const LoadError& e) {
+        EXPECT_NE(e.file().find("stage999"), std::string::npos);
+    }
+}
+
+TEST_F(NavTest, EmptyGeometryCannotBeBaked) { EXPECT_THROW(NavMeshBaker::Bake({}), NavMeshBakeError); }
+
+class AgentTest : public NavTest {
+protected:
+    NavMeshAgent& MakeAgent(Vec3 at) {
+        nav.Add(WalledFloor());
+        SceneObject& o = world.CreateObject("Walker");
+        o.transform().SetPosition(at);
+        return o.AddComponent<NavMeshAgent>();
+    }
+    void Seconds(float s) { testing_support::Step(world, static_cast<int>(s * 60)); }
+};
+
+TEST_F(AgentTest, WalksToTheDestinationAndFacesWhereItGoes) {
+    NavMeshAgent& agent = MakeAgent({-5, 0, -5});
+    ASSERT_TRUE(agent.isOnNavMesh());
+    agent.speed = 5;
+    ASSERT_TRUE(agent.SetDestination({-5, 0, 5}));
+    Seconds(2);
+    EXPECT_GT(glm::length(agent.velocity()), 4.0f);
+    EXPECT_GT(glm::dot(agent.forward(), glm::normalize(agent.velocity())), 0.9f);
+    Seconds(10);
+    EXPECT_LT(glm::distance(agent.transform().position(), Vec3(-5, 0, 5)), 0.2f);
+    EXPECT_LT(glm::length(agent.velocity()), 0.01f);
+}
+
+TEST_F(AgentTest, StoppedAgentKeepsItsPathAndResumes) {
+    NavMeshAgent& agent = MakeAgent({8, 0, -5});
+    agent.SetDestination({8, 0, 5});
+    Seconds(1);
+    agent.Stop();
+    Seconds(2);
+    const Vec3 held = agent.transform().position();
+    Seconds(1);
+    EXPECT_LT(glm::distance(agent.transform().position(), held), 1e-4f);
+    EXPECT_TRUE(agent.hasPath());
+    agent.Resume();
+    Seconds(6);
+    EXPECT_LT(glm::distance(agent.transform().position(), Vec3(8, 0, 5)), 0.2f);
+}
+
+TEST_F(AgentTest, StoppingDistanceAndWarp) {
+    NavMeshAgent& agent = MakeAgent({8, 0, -8});
+    agent.stoppingDistance = 2;
+    agent.SetDestination({8, 0, 8});
+    Seconds(10);
+    const float left = glm::distance(agent.transform().position(), Vec3(8, 0, 8));
+    EXPECT_GT(left, 1.5f);
+    EXPECT_LT(left, 2.5f);
+    EXPECT_TRUE(agent.Warp({-5, 0.3f, -5}));
+    EXPECT_NEAR(agent.transform().position().x, -5, 0.05f);
+    EXPECT_NEAR(agent.transform().position().y, 0, 0.15f);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.Warp({100, 0, 100}));
+}
+
+TEST_F(AgentTest, RemovingTheMeshLeavesTheAgentStanding) {
+    NavMeshAgent& agent = MakeAgent({8, 0, -5});
+    agent.SetDestination({8, 0, 5});
+    Seconds(1);
+    nav.RemoveAll();
+    const Vec3 held = agent.transform().position();
+    Seconds(1);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.transform().position(), held);
+}
+
+}  // namespace
