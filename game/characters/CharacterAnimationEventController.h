@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+#include "engine/scene/World.h"
+
+namespace game {
+
+// Sits on the animated model and receives the events its clips fire: the ball release of the
+// throw motion and the steps of the run, which leave footprints.
+class CharacterAnimationEventController : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> rotateRoot;
+    engine::Ref<engine::SceneObject> footprint;  // template with a Footprint and at least one child
+    engine::Ref<engine::SceneObject> leftFootPrintPosition;
+    engine::Ref<engine::SceneObject> rightFootPrintPosition;
+
+    static void DeclareFields(engine::FieldList<engine::Component>& f);
+
+    void Init(std::function<void()> callbackReleaseBall) { callbackReleaseBall_ = std::move(callbackReleaseBall); }
+    void OnReleaseBall();
+    void OnMakeLeftFootprint();
+    void OnMakeRightFootprint();
+    void OnAnimationEvent(const std::string& name) override;
+
+private:
+    engine::SceneObject* MakeFootprint(const engine::Ref<engine::SceneObject>& at);
+    std::function<void()> callbackReleaseBall_;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/scene/World.h"
+
+namespace game {
+
+// What a character controller tells the in-game camera rig about knocked-out bodies. The rig
+// (InGameCameraController) derives from this, so the characters do not depend on the cameras
+// folder; a controller without a rig skips these calls.
+class CharacterCameraRig : public engine::Component {
+public:
+    // The point the before-result shot looks at when a character is knocked out.
+    virtual void SetBeforeResultCameraTarget(engine::SceneObject& target, bool isPlayer) = 0;
+    // The point the lose shot looks at for the player's ragdoll.
+    virtual void SetLoseCameraTarget(engine::SceneObject& target) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/characters/RagdollCharacterView.h"
+
+SPLAT_COMPONENT(game::RagdollCharacterView)

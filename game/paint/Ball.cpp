@@ -1,0 +1,3 @@
+#include "game/paint/Ball.h"
+
+SPLAT_COMPONENT(game::Ball)
