@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/characters/CharacterAnimationEventController.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using game::CharacterAnimationEventController;
+
+namespace {
+
+class CharacterAnimationEventControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject& model = world.CreateObject("Model");
+        events = &model.AddComponent<CharacterAnimationEventController>();
+        SceneObject& rotate = world.CreateObject("Rotate", &model);
+        rotate.transform().SetRotation(math::Euler({0, 90, 0}));
+        SceneObject& left = world.CreateObject("LeftFoot", &model);
+        left.transform().SetPosition({-0.2f, 0, 1});
+        SceneObject& right = world.CreateObject("RightFoot", &model);
+        right.transform().SetPosition({0.2f, 0, 1});
+        footprint = &world.CreateObject("Footprint");
+        SceneObject& print = world.CreateObject("Print", footprint);
+        print.transform().SetLocalScale({0.5f, 1, 0.8f});
+        footprint->SetActive(false);  // a template, never shown itself
+        events->rotateRoot = &rotate;
+        events->footprint = footprint;
+        events->leftFootPrintPosition = &left;
+        events->rightFootPrintPosition = &right;
+    }
+    std::vector<SceneObject*> Prints() const {
+        std::vector<SceneObject*> out;
+        for (const auto& r : world.roots())
+            if (r->name() == "Footprint" && r.get() != footprint) out.push_back(r.get());
+        return out;
+    }
+    World world{testing_support::TestOptions()};
+    CharacterAnimationEventController* events = nullptr;
+    SceneObject* footprint = nullptr;
+};
+
+TEST_F(CharacterAnimationEventControllerTest, ReleaseEventCallsTheStoredCallbackOnly) {
+    events->OnAnimationEvent("OnReleaseBall");  // nothing stored yet: nothing happens
+    int released = 0;
+    events->Init([&] { ++released; });
+    events->OnAnimationEvent("OnReleaseBall");
+    events->OnAnimationEvent("OnSomethingElse");
+    EXPECT_EQ(released, 1);
+}
+
+TEST_F(CharacterAnimationEventControllerTest, StepsLeavePrintsAtTheFeetTurnedLikeTheRotateRoot) {
+    events->OnAnimationEvent("OnMakeLeftFootprint");
+    events->OnAnimationEvent("OnMakeRightFootprint");
+    const auto prints = Prints();
+    ASSERT_EQ(prints.size(), 2u);
+    const SceneObject& left = *prints[0];
+    const SceneObject& right = *prints[1];
+    EXPECT_NEAR(glm::distance(left.transform().position(), Vec3(-0.2f, 0, 1)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(right.transform().position(), Vec3(0.2f, 0, 1)), 0, 1e-5f);
+    EXPECT_LT(math::Angle(left.transform().rotation(), math::Euler({0, 90, 0})), 0.01f);
+    // The right print is the left one mirrored in its first child's local x.
+    EXPECT_FLOAT_EQ(left.child(0).transform().localScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(right.child(0).transform().localScale().x, -0.5f);
+    EXPECT_FLOAT_EQ(right.child(0).transform().localScale().z, 0.8f);
+}
+
+TEST_F(CharacterAnimationEventControllerTest, RightPrintWithoutAChildIsReportedNotMirrored) {
+    world.Destroy(footprint->child(0));
+    world.FlushDestroyed();
+    LogCapture log;
+    events->OnMakeRightFootprint();
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "has no child to mirror"));
+    EXPECT_EQ(Prints().size(), 1u);
+}
+
+}  // namespace
