@@ -13,6 +13,11 @@
 namespace app_system {
 namespace {
 
+// ICU's data ships with the library; a failure here means a broken installation.
+[[noreturn]] void Fail(const char* what, UErrorCode status) {
+    throw std::runtime_error(std::string("UnicodeUtil: ") + what + ": " + u_errorName(status));
+}
+
 // UTF-8 to UTF-16 that keeps what it cannot read: an encoded surrogate half becomes that half,
 // any other ill-formed byte a lone low surrogate, so the filter sees and drops it.
 icu::UnicodeString DecodeUtf8(std::string_view text) {
@@ -58,10 +63,12 @@ bool IsUnwanted(const icu::UnicodeString& element, const UnicodeUtil::MatchDeleg
 template <class Visit>
 void ForEachElement(const icu::UnicodeString& text, Visit&& visit) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !it) throw std::runtime_error(std::string("UnicodeUtil: no text-element breaker: ") + u_errorName(status));
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) Fail("no text-element breaker", status);
     it->setText(text);
-    for (int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
+    for (int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE;
+         start = end, end = it->next()) {
         if (!visit(icu::UnicodeString(text, start, end - start))) return;
     }
 }
@@ -69,7 +76,7 @@ void ForEachElement(const icu::UnicodeString& text, Visit&& visit) {
 const icu::Normalizer2& Nfc() {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || !nfc) throw std::runtime_error(std::string("UnicodeUtil: no NFC data: ") + u_errorName(status));
+    if (U_FAILURE(status) || !nfc) Fail("no NFC data", status);
     return *nfc;
 }
 
@@ -83,7 +90,7 @@ std::string UnicodeUtil::TrimSurrogate(std::string_view text, const MatchDelegat
         if (!IsUnwanted(element, isAdditionalMatchDelegate)) {
             UErrorCode status = U_ZERO_ERROR;
             kept.append(nfc.normalize(element, status));
-            if (U_FAILURE(status)) throw std::runtime_error(std::string("UnicodeUtil: NFC failed: ") + u_errorName(status));
+            if (U_FAILURE(status)) Fail("NFC failed", status);
         }
         return true;
     });

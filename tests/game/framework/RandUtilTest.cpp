@@ -51,7 +51,10 @@ TEST_F(RandUtilTest, EqualWeights) {
 TEST_F(RandUtilTest, GetRandomDrawsEveryElementAndRefusesEmpty) {
     const std::vector<int> list{10, 20, 30};
     std::array<bool, 3> seen{};
-    for (int i = 0; i < 100; ++i) seen[static_cast<std::size_t>(app_system::GameUtility::GetRandom(list) / 10 - 1)] = true;
+    for (int i = 0; i < 100; ++i) {
+        const int drawn = app_system::GameUtility::GetRandom(list);
+        seen[static_cast<std::size_t>(drawn / 10 - 1)] = true;
+    }
     EXPECT_EQ(seen, (std::array<bool, 3>{true, true, true}));
     EXPECT_THROW(app_system::GameUtility::GetRandom(std::vector<int>{}), std::invalid_argument);
 }

@@ -26,7 +26,8 @@ TEST(StringUtilTest, SnakeCaseConversions) {
     EXPECT_EQ(StringUtil::SnakeToLowerCamel("hello_big_world"), "helloBigWorld");
     EXPECT_EQ(StringUtil::SnakeToUpperCamel("__a__b", ""), "AB");
     EXPECT_EQ(StringUtil::SnakeToLowerCamel("_foo"), "foo");
-    EXPECT_EQ(StringUtil::SnakeToUpperCamel("\xC3\xA9t\xC3\xA9_x", ""), "\xC3\x89t\xC3\xA9X") << "non-ASCII first letter";
+    EXPECT_EQ(StringUtil::SnakeToUpperCamel("\xC3\xA9t\xC3\xA9_x", ""), "\xC3\x89t\xC3\xA9X")
+        << "non-ASCII first letter";
     EXPECT_EQ(StringUtil::SnakeToUpperCamel("", "-"), "");
     EXPECT_EQ(StringUtil::SnakeToLowerCamel(""), "");
 }
