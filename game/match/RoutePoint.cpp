@@ -1,0 +1,5 @@
+#include "game/match/RoutePoint.h"
+
+#include "game/match/EnergyItem.h"
+
+SPLAT_COMPONENT(game::RoutePoint)
