@@ -10,7 +10,7 @@ class SaveData : public app_system::FileStorageObject<SaveData> {
 public:
     std::int32_t stageGroupId = 0;
 
-    SaveData() : FileStorageObject<SaveData>({}) {}
+    SaveData() : FileStorageObject<SaveData>(std::string_view{}) {}  // no folder: the bare key
     static void DeclareFields(engine::FieldList<SaveData>& f) { f.Add("stageGroupId", &SaveData::stageGroupId); }
 };
 
