@@ -7,7 +7,7 @@
 #include "game/framework/ActionHelper.h"
 #include "support/TestWorld.h"
 
-namespace {
+namespace action_helper_test {
 
 using app_system::ActionHelper;
 
@@ -94,4 +94,4 @@ TEST_F(ActionHelperTest, DestroyedOrDeactivatedComponentNeverCalls) {
     EXPECT_EQ(calls, 0);
 }
 
-}  // namespace
+}  // namespace action_helper_test

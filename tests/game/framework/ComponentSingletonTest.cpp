@@ -3,7 +3,7 @@
 #include "game/framework/ComponentSingleton.h"
 #include "support/TestWorld.h"
 
-namespace {
+namespace component_singleton_test {
 
 class Manager : public app_system::ComponentSingleton<Manager> {};
 class OtherManager : public app_system::ComponentSingleton<OtherManager> {};
@@ -82,4 +82,4 @@ TEST(DisposableSingletonTest, DisposeDropsTheObjectAndInstanceMakesAFreshOne) {
     Session::Dispose();
 }
 
-}  // namespace
+}  // namespace component_singleton_test

@@ -8,7 +8,7 @@
 #include "game/match/InGameVariant.h"
 #include "support/TestWorld.h"
 
-namespace {
+namespace in_game_model_test {
 
 using Status = game::InGameConstant::InGameStatus;
 
@@ -148,4 +148,4 @@ TEST(InGameConstantTest, EnumerationsHaveTheirNamesAndValues) {
     EXPECT_FLOAT_EQ(C::MINI_MAP_SIZE, 40.0f);
 }
 
-}  // namespace
+}  // namespace in_game_model_test
