@@ -1,6 +1,9 @@
 #include "game/framework/MathUtil.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "engine/render/Screen.h"
 
 namespace app_system {
 
@@ -32,6 +35,18 @@ int MathUtil::SizeToDpi(int size, float dpi) {
 }
 
 int MathUtil::DpiToSize(int dpiSize, float dpi) { return dpiSize * DensityFactor(dpi); }
+
+namespace {
+float ScreenDpi() {
+    engine::World* world = engine::World::Current();
+    if (!world) throw std::logic_error("MathUtil: no running world to read the screen density from");
+    return engine::Screen::Of(*world).dpi();
+}
+}  // namespace
+
+int MathUtil::SizeToDpi(int size) { return SizeToDpi(size, ScreenDpi()); }
+
+int MathUtil::DpiToSize(int dpiSize) { return DpiToSize(dpiSize, ScreenDpi()); }
 
 float MathUtil::EaseInQuad(float start, float end, float time) { return (end - start) * time * time + start; }
 

@@ -20,6 +20,9 @@ public:
     // Integer division toward zero by the density factor; 0 when the factor is 0.
     static int SizeToDpi(int size, float dpi);
     static int DpiToSize(int dpiSize, float dpi);
+    // The same with the running world's screen density (main thread).
+    static int SizeToDpi(int size);
+    static int DpiToSize(int dpiSize);
 
     static float EaseInQuad(float start, float end, float time);
     static float EaseOutQuad(float start, float end, float time);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
 #include "game/framework/MathUtil.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -34,6 +36,15 @@ TEST(MathUtilTest, SizeConversionsUseTheFactor) {
     EXPECT_EQ(MathUtil::SizeToDpi(-7, 480), -2) << "toward zero";
     EXPECT_EQ(MathUtil::SizeToDpi(7, 60), 0) << "a factor of 0 gives 0";
     EXPECT_EQ(MathUtil::DpiToSize(7, 480), 21);
+}
+
+TEST(MathUtilTest, SizeConversionsReadTheScreenDensity) {
+    engine::World world{testing_support::TestOptions()};
+    engine::Screen::Of(world).SetDpi(480);
+    EXPECT_EQ(MathUtil::SizeToDpi(9), 3);
+    EXPECT_EQ(MathUtil::DpiToSize(9), 27);
+    engine::Screen::Of(world).SetDpi(70);
+    EXPECT_EQ(MathUtil::SizeToDpi(9), 0);
 }
 
 TEST(MathUtilTest, EasingsHitTheirEndsAndKnownMidpoints) {
