@@ -86,7 +86,9 @@ struct NavMeshSystem::Impl {
         s.query->findStraightPath(&start.x, target, polys, count, corners, nullptr, nullptr, &ncorners, kMaxCorners);
         out.corners.reserve(static_cast<std::size_t>(ncorners));
         for (int i = 0; i < ncorners; ++i) out.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
-        const bool exact = glm::distance(Vec3(endPoint[0], endPoint[1], endPoint[2]), end) < 0.5f;
+        // Points above the floor (a trigger's centre, say) count as on it; points beside it do not.
+        const Vec3 off = Vec3(endPoint[0], endPoint[1], endPoint[2]) - end;
+        const bool exact = glm::length(Vec2(off.x, off.z)) < 0.5f;
         out.status = reached && exact && !dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::Complete
                                                                                 : NavMeshPathStatus::Partial;
         return out;
