@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Enum.h"
+
 namespace app_system {
 
 // String conveniences, and composite formatting with positional placeholders: "{0}" is the
@@ -32,7 +34,8 @@ public:
     static std::string FormatColor(std::string_view message, std::string_view colorCode);
 
     // How an argument reads in a formatted text: numbers in their shortest exact form
-    // (2.5f -> "2.5", 2.0f -> "2"), bools as "True"/"False".
+    // (2.5f -> "2.5", 2.0f -> "2"), bools as "True"/"False", declared enumerations by member
+    // name (a value that is no single member by its number).
     static std::string ToText(std::string_view value) { return std::string(value); }
     static std::string ToText(const char* value) { return value ? std::string(value) : std::string(); }
     static std::string ToText(const std::string& value) { return value; }
@@ -44,6 +47,11 @@ public:
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
         return std::string(buffer, result.ptr);
+    }
+    template <engine::DeclaredEnum E>
+    static std::string ToText(E value) {
+        if (const auto* entry = engine::FindEnumEntry(value)) return std::string(entry->name);
+        return ToText(static_cast<long long>(value));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "game/framework/SceneObjectHelper.h"
 #include "game/framework/StringClassExtentions.h"
 #include "game/framework/Tags.h"
+#include "game/match/InGameConstant.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -86,6 +87,9 @@ TEST(StringClassExtentionsTest, PositionalFormatting) {
     EXPECT_EQ(StringClassExtentions::FormatString("{{{0}}}", "x"), "{x}");
     EXPECT_EQ(StringClassExtentions::FormatString("[{0,4}][{0,-4}]", "ab"), "[  ab][ab  ]");
     EXPECT_EQ(StringClassExtentions::FormatString("no placeholders"), "no placeholders");
+    EXPECT_EQ(StringClassExtentions::FormatString("UnknownButtonType: {0}", game::InGameConstant::ButtonType::Retry),
+              "UnknownButtonType: Retry");
+    EXPECT_EQ(StringClassExtentions::FormatString("{0}", static_cast<game::InGameConstant::ButtonType>(77)), "77");
     EXPECT_EQ(StringClassExtentions::FormatSize("Hi", 40), "<size=40>Hi</size>");
     EXPECT_EQ(StringClassExtentions::FormatColor("Hi", "#FF0000"), "<color=#FF0000>Hi</color>");
 }
