@@ -7,6 +7,10 @@
 
 namespace game {
 
+// The tween engine is made now rather than inside a contact report, which arrives while the
+// world is stepping its systems.
+void EnergyItem::Awake() { engine::TweenEngine::Of(world()); }
+
 void EnergyItem::OnTriggerEnter(engine::Collider& other) {
     if (!other.sceneObject().CompareTag(app_system::Tags::Player())) return;
     sceneObject().SetActive(false);

@@ -19,6 +19,7 @@ public:
     }
 
     float Energy() const { return energy; }
+    void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
