@@ -1,0 +1,48 @@
+#pragma once
+// Fields that hold an asset (a clip, a material, a mesh) name it by its path under assets/.
+// The asset is loaded while the data is read, through the world that reads it
+// (World::Current()), so a missing or broken asset is a load error of the scene or prefab
+// that names it, never a surprise later in the match.
+#include <memory>
+
+#include "engine/core/FieldList.h"
+#include "engine/scene/World.h"
+
+namespace engine::detail {
+
+template <class T>
+std::shared_ptr<T> LoadAssetField(const std::string& path) {
+    World* world = World::Current();
+    if (!world) throw FieldError("the asset '" + path + "' can only be loaded inside a world");
+    try {
+        return world->resources().Load<T>(path);
+    } catch (const LoadError& e) {
+        throw FieldError(std::string("cannot load the asset '") + path + "': " + e.what());
+    }
+}
+
+// A shared_ptr<const T> field; T has an `assetPath` member that its loader fills.
+template <class T>
+struct AssetCodec {
+    static constexpr FieldKind kKind = FieldKind::Asset;
+    static constexpr bool kRemaps = false;
+    using Ptr = std::shared_ptr<const T>;
+    static Json Save(const Ptr& v) {
+        if (!v || v->assetPath.empty()) return nullptr;
+        return v->assetPath;
+    }
+    static void Load(Ptr& v, const Json& j, LoadContext*) {
+        if (j.is_null()) return v.reset();
+        if (!j.is_string()) ThrowType("an asset path or null", j);
+        v = LoadAssetField<T>(j.get<std::string>());
+    }
+    static void Parse(Ptr& v, std::string_view t) {
+        const std::string s = Trim(t);
+        if (s.empty()) return v.reset();
+        v = LoadAssetField<T>(s);
+    }
+    template <class R>
+    static void Remap(Ptr&, const R&) {}
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,76 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void Camera::DeclareFields(FieldList<Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("fieldOfView", &Camera::fieldOfView)
+        .Add("nearClipPlane", &Camera::nearClipPlane)
+        .Add("farClipPlane", &Camera::farClipPlane)
+        .Add("cullingMask", &Camera::cullingMask)
+        .Add("depth", &Camera::depth)
+        .Add("backgroundColor", &Camera::backgroundColor);
+}
+
+Camera* Camera::Main(World& world) {
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled() && c->sceneObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+float Camera::aspect() const {
+    World* w = worldOrNull();
+    if (!w) return static_cast<float>(Screen::kDefaultWidth) / static_cast<float>(Screen::kDefaultHeight);
+    return Screen::Of(*w).aspect();
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const Mat4 pose = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(pose);
+}
+
+Mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+    const Vec3 p = Vec3(viewMatrix() * Vec4(world, 1));
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    // On the camera plane there is no projection; keep the point off to the side, not NaN.
+    const float z = std::abs(p.z) < 1e-6f ? (p.z < 0 ? -1e-6f : 1e-6f) : p.z;
+    const float x = p.x / (z * tanHalf * aspect());
+    const float y = p.y / (z * tanHalf);
+    return {(x + 1) * 0.5f, (y + 1) * 0.5f, p.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec3 v = WorldToViewportPoint(world);
+    float w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
+    if (World* wd = worldOrNull()) {
+        w = static_cast<float>(Screen::Of(*wd).width());
+        h = static_cast<float>(Screen::Of(*wd).height());
+    }
+    return {v.x * w, v.y * h, v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    float w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
+    if (World* wd = worldOrNull()) {
+        w = static_cast<float>(Screen::Of(*wd).width());
+        h = static_cast<float>(Screen::Of(*wd).height());
+    }
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float x = (screen.x / w * 2 - 1) * screen.z * tanHalf * aspect();
+    const float y = (screen.y / h * 2 - 1) * screen.z * tanHalf;
+    return transform().position() + transform().rotation() * Vec3(x, y, screen.z);
+}
+
+}  // namespace engine
+
+SPLAT_COMPONENT(engine::Camera)

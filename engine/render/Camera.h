@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// A perspective view along the object's forward axis (+z), x to the right and y up, over the
+// whole screen. fieldOfView is the vertical angle in degrees.
+class Camera : public Component {
+public:
+    float fieldOfView = 60;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    std::int32_t cullingMask = -1;  // a bit per layer; -1 sees every layer
+    int depth = 0;                  // cameras draw in rising depth
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+
+    static void DeclareFields(FieldList<Component>& f);
+
+    // The first enabled camera on an active object tagged "MainCamera"; none if there is none.
+    static Camera* Main(World& world);
+
+    // Screen pixels from the bottom-left corner; z is the distance in front of the camera
+    // (negative behind it, where x and y come out mirrored through the centre).
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // The point at screen position (x, y) and distance z in front of the camera.
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    Vec3 WorldToViewportPoint(const Vec3& world) const;  // 0..1 across the screen
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
+
+    float aspect() const;  // of the world's screen
+    Mat4 viewMatrix() const;        // world to camera space (x right, y up, z forward)
+    Mat4 projectionMatrix() const;  // camera space to clip space, depth -1..1
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/FieldList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// How a surface is drawn: a colour, and optionally a texture drawn over it (an ink canvas's
+// paint, for instance). Shared by every renderer that was given the same one; a renderer's
+// material() makes it a copy of its own.
+class Material {
+public:
+    std::string name;
+    Color color = Color::White();
+    std::shared_ptr<Texture> texture;  // none: colour only
+    std::string assetPath;             // set for materials loaded from assets/materials
+
+    static void DeclareFields(FieldList<Material>& f) { f.Add("name", &Material::name).Add("color", &Material::color); }
+};
+
+// Material fields: an asset path ("materials/Body", loaded and shared within the world), an
+// inline object of fields ({"color": "#FF0000"}, one material of its own), or null.
+template <>
+struct FieldCodec<std::shared_ptr<Material>> {
+    static constexpr FieldKind kKind = FieldKind::Asset;
+    static constexpr bool kRemaps = false;
+    static Json Save(const std::shared_ptr<Material>& m);
+    static void Load(std::shared_ptr<Material>& m, const Json& j, LoadContext* ctx);
+    static void Parse(std::shared_ptr<Material>& m, std::string_view text);
+    template <class R>
+    static void Remap(std::shared_ptr<Material>&, const R&) {}
+};
+
+}  // namespace engine

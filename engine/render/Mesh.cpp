@@ -1,0 +1,247 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/render/AssetField.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void AddQuad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    // a-b-c-d counter-clockwise seen from outside: two triangles.
+    m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+}
+
+// A lathe around y: `profile` holds (radius, height) from bottom to top with normals in the
+// (r, y) plane; u runs around, v from bottom to top.
+Mesh Lathe(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals, int segments) {
+    Mesh m;
+    const int rows = static_cast<int>(profile.size());
+    for (int r = 0; r < rows; ++r) {
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float sx = std::sin(a), cz = std::cos(a);
+            m.vertices.push_back({profile[r].x * sx, profile[r].y, profile[r].x * cz});
+            m.normals.push_back(glm::normalize(Vec3(profileNormals[r].x * sx, profileNormals[r].y, profileNormals[r].x * cz)));
+            m.uv.push_back({static_cast<float>(s) / static_cast<float>(segments),
+                            static_cast<float>(r) / static_cast<float>(rows - 1)});
+        }
+    }
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const std::uint32_t a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+            AddQuad(m, a, a + 1, a + 1 + stride, a + stride);
+        }
+    return m;
+}
+
+}  // namespace
+
+Bounds Mesh::bounds() const {
+    if (vertices.empty()) return {};
+    Vec3 lo = vertices[0], hi = vertices[0];
+    for (const auto& v : vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::Validate() const {
+    const std::string who = "mesh '" + name + "': ";
+    if (!normals.empty() && normals.size() != vertices.size())
+        throw std::invalid_argument(who + "normals and vertices differ in count");
+    if (!uv.empty() && uv.size() != vertices.size()) throw std::invalid_argument(who + "uv and vertices differ in count");
+    if (indices.size() % 3 != 0) throw std::invalid_argument(who + "the index count is not a multiple of 3");
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] >= vertices.size())
+            throw std::invalid_argument(who + "index " + std::to_string(i) + " (" + std::to_string(indices[i]) +
+                                        ") is out of range");
+}
+
+Mesh Mesh::Box(const Vec3& size) {
+    Mesh m;
+    m.name = "Box";
+    const Vec3 h = size * 0.5f;
+    // Each face: normal, and two axes (u, v) so that u x v = normal.
+    const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                              {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    for (const auto& f : faces) {
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners) {
+            m.vertices.push_back((f[0] + f[1] * c.x + f[2] * c.y) * h);
+            m.normals.push_back(f[0]);
+            m.uv.push_back({(c.x + 1) * 0.5f, (c.y + 1) * 0.5f});
+        }
+        // Wound so that the front faces outward in our left-handed frame (x right, y up, z forward).
+        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    return m;
+}
+
+Mesh Mesh::Sphere(float radius, int segments, int rings) {
+    std::vector<Vec2> profile, normals;
+    for (int r = 0; r <= rings; ++r) {
+        const float a = -kPi / 2 + kPi * static_cast<float>(r) / static_cast<float>(rings);
+        normals.push_back({std::cos(a), std::sin(a)});
+        profile.push_back(normals.back() * radius);
+    }
+    Mesh m = Lathe(profile, normals, segments);
+    m.name = "Sphere";
+    return m;
+}
+
+Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
+    const float half = std::max(height * 0.5f - radius, 0.0f);
+    std::vector<Vec2> profile, normals;
+    for (int r = 0; r <= rings; ++r) {  // bottom cap
+        const float a = -kPi / 2 + (kPi / 2) * static_cast<float>(r) / static_cast<float>(rings);
+        normals.push_back({std::cos(a), std::sin(a)});
+        profile.push_back({radius * std::cos(a), radius * std::sin(a) - half});
+    }
+    for (int r = 0; r <= rings; ++r) {  // top cap
+        const float a = (kPi / 2) * static_cast<float>(r) / static_cast<float>(rings);
+        normals.push_back({std::cos(a), std::sin(a)});
+        profile.push_back({radius * std::cos(a), radius * std::sin(a) + half});
+    }
+    Mesh m = Lathe(profile, normals, segments);
+    m.name = "Capsule";
+    return m;
+}
+
+Mesh Mesh::Cylinder(float radius, float height, int segments) {
+    const float h = height * 0.5f;
+    Mesh m = Lathe({{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}},
+                   {{0, -1}, {0, -1}, {1, 0}, {1, 0}, {0, 1}, {0, 1}}, segments);
+    m.name = "Cylinder";
+    return m;
+}
+
+Mesh Mesh::Plane(const Vec2& size, int cells) {
+    Mesh m;
+    m.name = "Plane";
+    cells = std::max(cells, 1);
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(cells);
+            const float v = static_cast<float>(z) / static_cast<float>(cells);
+            m.vertices.push_back({(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y});
+            m.normals.push_back({0, 1, 0});
+            m.uv.push_back({u, v});
+        }
+    const auto stride = static_cast<std::uint32_t>(cells + 1);
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            const std::uint32_t a = static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
+            m.indices.insert(m.indices.end(), {a, a + stride, a + 1, a + 1, a + stride, a + stride + 1});
+        }
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Builtin(std::string_view shape) {
+    Mesh m;
+    if (shape == "Box") m = Box();
+    else if (shape == "Sphere") m = Sphere();
+    else if (shape == "Capsule") m = Capsule();
+    else if (shape == "Cylinder") m = Cylinder();
+    else if (shape == "Plane") m = Plane();
+    else if (shape == "Quad") {
+        m = Plane(Vec2(1), 1);
+        m.name = "Quad";
+    } else return nullptr;
+    m.assetPath = "builtin/" + std::string(shape);
+    return std::make_shared<Mesh>(std::move(m));
+}
+
+Json FieldCodec<std::shared_ptr<const Mesh>>::Save(const std::shared_ptr<const Mesh>& m) {
+    if (!m || m->assetPath.empty()) return nullptr;
+    return m->assetPath;
+}
+
+void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& m, const Json& j, LoadContext*) {
+    if (j.is_null()) return m.reset();
+    if (!j.is_string()) detail::ThrowType("a mesh path (\"builtin/Box\", \"meshes/X\") or null", j);
+    m = detail::LoadAssetField<Mesh>(j.get<std::string>());
+}
+
+void FieldCodec<std::shared_ptr<const Mesh>>::Parse(std::shared_ptr<const Mesh>& m, std::string_view text) {
+    const std::string s = detail::Trim(text);
+    if (s.empty()) return m.reset();
+    m = detail::LoadAssetField<Mesh>(s);
+}
+
+namespace {
+
+template <int N, class V>
+std::vector<V> ReadVectors(const Json& j, const char* key, const std::string& file) {
+    std::vector<V> out;
+    if (!j.contains(key)) return out;
+    const Json& a = j[key];
+    if (!a.is_array()) throw LoadError(file, std::string("/") + key, "expected an array");
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        try {
+            const Vec4 f = detail::ReadFloats(a[i], N, "numbers");
+            V v;
+            for (int k = 0; k < N; ++k) v[k] = f[k];
+            out.push_back(v);
+        } catch (const FieldError& e) {
+            throw LoadError(file, std::string("/") + key + "/" + std::to_string(i), e.what());
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<void> LoadMesh(World& world, const std::string& assetPath) {
+    if (assetPath.starts_with("builtin/")) {
+        auto m = Mesh::Builtin(std::string_view(assetPath).substr(8));
+        if (!m)
+            throw LoadError(assetPath, "", "no built-in mesh of that name (Box, Sphere, Capsule, Cylinder, Plane, Quad)");
+        return m;
+    }
+    const auto path = world.resources().FileOf(assetPath, ".json");
+    const std::string file = path.string();
+    std::ifstream in(path);
+    if (!in) throw LoadError(file, "", "the mesh file is missing");
+    Json j;
+    try {
+        j = Json::parse(in);
+    } catch (const Json::exception& e) {
+        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
+    }
+    if (!j.is_object()) throw LoadError(file, "", "expected an object with vertices and indices");
+    auto m = std::make_shared<Mesh>();
+    m->name = assetPath.substr(assetPath.find_last_of('/') + 1);
+    m->assetPath = assetPath;
+    m->vertices = ReadVectors<3, Vec3>(j, "vertices", file);
+    m->normals = ReadVectors<3, Vec3>(j, "normals", file);
+    m->uv = ReadVectors<2, Vec2>(j, "uv", file);
+    if (j.contains("indices")) {
+        const Json& a = j["indices"];
+        if (!a.is_array()) throw LoadError(file, "/indices", "expected an array");
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!a[i].is_number_unsigned())
+                throw LoadError(file, "/indices/" + std::to_string(i), "expected an index of 0 or more");
+            m->indices.push_back(a[i].get<std::uint32_t>());
+        }
+    }
+    try {
+        m->Validate();
+    } catch (const std::invalid_argument& e) {
+        throw LoadError(file, "", e.what());
+    }
+    return m;
+}
+
+}  // namespace
+}  // namespace engine
+
+SPLAT_ASSET_LOADER(engine::Mesh, engine::LoadMesh)

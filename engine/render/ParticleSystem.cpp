@@ -1,0 +1,161 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void ParticleSystem::DeclareFields(FieldList<Component>& f) {
+    Renderer::DeclareFields(f);
+    f.Add("duration", &ParticleSystem::duration)
+        .Add("loop", &ParticleSystem::loop)
+        .Add("playOnAwake", &ParticleSystem::playOnAwake)
+        .Add("startLifetime", &ParticleSystem::startLifetime)
+        .Add("startSpeed", &ParticleSystem::startSpeed)
+        .Add("startSize", &ParticleSystem::startSize)
+        .Add("startColor", &ParticleSystem::startColor)
+        .Add("gravityModifier", &ParticleSystem::gravityModifier)
+        .Add("maxParticles", &ParticleSystem::maxParticles)
+        .Add("emission", &ParticleSystem::emission)
+        .Add("shape", &ParticleSystem::shape)
+        .Add("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Add("collision", &ParticleSystem::collision);
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
+    if (!withChildren) return {this};
+    std::vector<ParticleSystem*> all = sceneObject().GetComponentsInChildren<ParticleSystem>();
+    if (all.empty() || all.front() != this) all.insert(all.begin(), this);  // itself even while inactive
+    return all;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* p : Targets(withChildren)) {
+        if (p->playing_ && p->emitting_) continue;
+        p->playing_ = true;
+        p->emitting_ = true;
+        p->time_ = 0;
+        p->emitDebt_ = 0;
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    for (ParticleSystem* p : Targets(withChildren)) {
+        p->playing_ = false;
+        p->emitting_ = false;
+        if (clear) p->particles_.clear();
+    }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* p : Targets(withChildren)) p->particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i) EmitOne();
+}
+
+void ParticleSystem::SetParticles(std::vector<Particle> particles) {
+    std::erase_if(particles, [](const Particle& p) { return p.remainingLifetime <= 0; });
+    if (static_cast<int>(particles.size()) > maxParticles) particles.resize(static_cast<std::size_t>(std::max(maxParticles, 0)));
+    particles_ = std::move(particles);
+}
+
+void ParticleSystem::EmitOne() {
+    Random* random = worldOrNull() ? &world().random() : nullptr;
+    auto uniform = [&](float lo, float hi) { return random ? random->Range(lo, hi) : (lo + hi) * 0.5f; };
+    // A direction within the cone around forward: uniform over the cap's area.
+    const float maxAngle = glm::radians(std::clamp(shape.angle, 0.0f, 180.0f));
+    const float cosTheta = uniform(std::cos(maxAngle), 1.0f);
+    const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+    const float phi = uniform(0.0f, 2 * std::numbers::pi_v<float>);
+    const Vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+    const Quat rotation = transform().rotation();
+    const Vec3 dir = rotation * local;
+
+    Particle p;
+    p.position = transform().position() + rotation * (Vec3(local.x, local.y, 0) * shape.radius);
+    p.velocity = dir * startSpeed;
+    p.startColor = startColor;
+    p.startSize = p.size = startSize;
+    p.startLifetime = p.remainingLifetime = std::max(startLifetime, 1e-4f);
+    UpdateColor(p);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::UpdateColor(Particle& p) const {
+    p.color = p.startColor;
+    if (!colorOverLifetime.enabled) return;
+    const Color g = colorOverLifetime.gradient.Evaluate(p.startLifetime > 0 ? p.age() / p.startLifetime : 1);
+    p.color = {p.startColor.r * g.r, p.startColor.g * g.g, p.startColor.b * g.b, p.startColor.a * g.a};
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    // Age and move what exists first, so new particles start this step at their origin.
+    const Vec3 gravity = Vec3(0, -9.81f, 0) * gravityModifier;
+    for (auto& p : particles_) {
+        p.remainingLifetime -= dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        UpdateColor(p);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+
+    if (emitting_) {
+        const float cycle = std::max(duration, 1e-3f);
+        float from = time_;
+        float remaining = dt;
+        while (remaining > 0 && emitting_) {
+            const float step = std::min(remaining, cycle - from);
+            const float to = from + step;
+            if (emission.enabled) {
+                for (const auto& b : emission.bursts)
+                    if (b.time >= from && b.time < to) Emit(b.count);
+                emitDebt_ += emission.rateOverTime * step;
+                const int whole = static_cast<int>(emitDebt_);
+                emitDebt_ -= static_cast<float>(whole);
+                Emit(whole);
+            }
+            remaining -= step;
+            from = to;
+            if (from >= cycle) {
+                if (loop) from = 0;
+                else emitting_ = false;
+            }
+        }
+        time_ = from;
+    }
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::ReportCollision(SceneObject& other) {
+    if (!collision.enabled || !collision.sendCollisionMessages) return;
+    for (Component* c : other.GetComponents<Component>()) c->OnParticleCollision(sceneObject());
+    for (Component* c : sceneObject().GetComponents<Component>()) c->OnParticleCollision(other);
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Update() { Simulate(time().deltaTime()); }
+
+Bounds ParticleSystem::bounds() const {
+    if (particles_.empty()) return Renderer::bounds();
+    Bounds b{particles_[0].position, Vec3(0)};
+    float size = 0;
+    for (const auto& p : particles_) {
+        b.Encapsulate(p.position);
+        size = std::max(size, p.size);
+    }
+    b.extents += Vec3(size * 0.5f);
+    return b;
+}
+
+}  // namespace engine
+
+SPLAT_COMPONENT(engine::ParticleSystem)

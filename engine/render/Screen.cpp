@@ -1,0 +1,26 @@
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Screen& Screen::Of(World& world) {
+    if (auto* s = world.GetSystem<Screen>()) return *s;
+    return world.AddSystem<Screen>();
+}
+
+void Screen::SetSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    safeArea_ = {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+void Screen::SetSafeArea(const Rect& area) {
+    const float x0 = std::clamp(area.x, 0.0f, static_cast<float>(width_));
+    const float y0 = std::clamp(area.y, 0.0f, static_cast<float>(height_));
+    const float x1 = std::clamp(area.x + area.width, x0, static_cast<float>(width_));
+    const float y1 = std::clamp(area.y + area.height, y0, static_cast<float>(height_));
+    safeArea_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace engine

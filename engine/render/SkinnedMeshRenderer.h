@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class SceneObject;
+
+// A mesh bent by bones: the drawn body of a ragdoll or an animated model. Each bone is an
+// object whose transform the drawing follows; `boneMesh` is drawn once per bone when the
+// model is built from simple shapes (one shape per bone) and `sharedMesh` is unset.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<const Mesh> sharedMesh;
+    std::shared_ptr<const Mesh> boneMesh;
+    std::vector<Ref<SceneObject>> bones;
+    Ref<SceneObject> rootBone;
+
+    static void DeclareFields(FieldList<Component>& f);
+    // Around every living bone (and the mesh at the root bone, or at this object).
+    Bounds bounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/render/Texture.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+Texture::Texture(int width, int height, const Color& fill) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        throw std::invalid_argument("texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " is not within 1..8192");
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    Fill(fill);
+}
+
+std::uint8_t Texture::ToByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++version_;
+}
+
+void Texture::BlendPixel(int x, int y, const Color& c) {
+    const float a = math::Clamp01(c.a);
+    if (a >= 1.0f) return SetPixel(x, y, c);
+    const Color d = GetPixel(x, y);
+    const float outA = a + d.a * (1 - a);
+    if (outA <= 0) return SetPixel(x, y, Color::Clear());
+    auto mix = [&](float s, float t) { return (s * a + t * d.a * (1 - a)) / outA; };
+    SetPixel(x, y, {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), outA});
+}
+
+void Texture::Fill(const Color& c) {
+    const std::uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+        for (int k = 0; k < 4; ++k) pixels_[i + k] = rgba[k];
+    ++version_;
+}
+
+}  // namespace engine

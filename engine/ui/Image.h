@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Enum.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Sliced, Filled };
+
+template <>
+struct EnumTable<ImageType> {
+    static constexpr EnumEntry<ImageType> entries[] = {
+        {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
+};
+
+// A picture filling the object's UIRect: a sprite (by name, from assets/ui) tinted by colour.
+// A Filled image shows the share fillAmount of itself, from the left.
+class Image : public Component {
+public:
+    std::string sprite;  // empty: a plain rectangle of the colour
+    Color color = Color::White();
+    ImageType type = ImageType::Simple;
+    float fillAmount = 1;  // 0..1; read clamped
+    bool raycastTarget = true;
+
+    static void DeclareFields(FieldList<Component>& f);
+    float clampedFill() const { return fillAmount < 0 ? 0 : (fillAmount > 1 ? 1 : fillAmount); }
+};
+
+}  // namespace engine
