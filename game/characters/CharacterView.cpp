@@ -1,0 +1,405 @@
+#include "game/characters/CharacterView.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/ink/InkCanvas.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/tween/PathTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/characters/CharacterAnimationEventController.h"
+#include "game/characters/CharacterBelt.h"
+#include "game/characters/PlayerEffectView.h"
+#include "game/characters/RagdollCharacterView.h"
+#include "game/match/GameVariant.h"
+#include "game/match/InGameVariant.h"
+#include "game/match/RoutePoint.h"
+#include "game/paint/PaintBall.h"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+constexpr const char* kRunClip = "run_Dynamic02";
+constexpr float kKnockBackHorizontal = 15;
+constexpr float kKnockBackUp = 6;
+constexpr float kRagdollFreezeDelay = 3;
+constexpr float kThrowPointerTime = 0.5f;
+constexpr int kPathResolution = 10;
+}  // namespace
+
+void CharacterView::DeclareFields(engine::FieldList<engine::Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("root", &CharacterView::root)
+        .Add("rb", &CharacterView::rb)
+        .Add("animationRoot", &CharacterView::animationRoot)
+        .Add("ragdollRoot", &CharacterView::ragdollRoot)
+        .Add("animator", &CharacterView::animator)
+        .Add("ragdollAnimator", &CharacterView::ragdollAnimator)
+        .Add("animatorRenderer", &CharacterView::animatorRenderer)
+        .Add("attackItemGeneratePosition", &CharacterView::attackItemGeneratePosition)
+        .Add("attackItem", &CharacterView::attackItem)
+        .Add("ballPoint", &CharacterView::ballPoint)
+        .Add("isShowAttackLine", &CharacterView::isShowAttackLine)
+        .Add("attackLine", &CharacterView::attackLine)
+        .Add("attackRange", &CharacterView::attackRange)
+        .Add("throwPointer", &CharacterView::throwPointer)
+        .Add("forwardPower", &CharacterView::forwardPower)
+        .Add("upPower", &CharacterView::upPower)
+        .Add("impactTime", &CharacterView::impactTime)
+        .Add("playerEffectView", &CharacterView::playerEffectView)
+        .Add("animEventController", &CharacterView::animEventController)
+        .Add("belt", &CharacterView::belt)
+        .Add("holdBall", &CharacterView::holdBall)
+        .Add("failedForceMin", &CharacterView::failedForceMin)
+        .Add("failedForceMax", &CharacterView::failedForceMax);
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+bool CharacterView::CheckRequired() {
+    // Without these parts a body cannot stand, move or throw. Report the first one missing by
+    // name here, once, instead of failing somewhere in the middle of a match.
+    const std::pair<const char*, bool> required[] = {
+        {"root", static_cast<bool>(root)},
+        {"rb", static_cast<bool>(rb)},
+        {"animationRoot", static_cast<bool>(animationRoot)},
+        {"ragdollRoot", static_cast<bool>(ragdollRoot)},
+        {"animator", static_cast<bool>(animator)},
+        {"ragdollAnimator", static_cast<bool>(ragdollAnimator)},
+        {"animatorRenderer", static_cast<bool>(animatorRenderer)},
+        {"attackItemGeneratePosition", static_cast<bool>(attackItemGeneratePosition)},
+        {"attackItem", static_cast<bool>(attackItem)},
+        {"ballPoint", static_cast<bool>(ballPoint)},
+        {"attackRange", static_cast<bool>(attackRange)},
+        {"playerEffectView", static_cast<bool>(playerEffectView)},
+        {"animEventController", static_cast<bool>(animEventController)},
+        {"belt", static_cast<bool>(belt)},
+        {"holdBall", static_cast<bool>(holdBall)},
+    };
+    for (const auto& [name, present] : required) {
+        if (!present) {
+            missingField_ = name;
+            engine::Log::Error(type().name + " on '" + sceneObject().name() + "': the required field '" + name +
+                               "' is not set");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CharacterView::Awake() {
+    if (!CheckRequired()) return;
+    ragdollRoot->SetActive(false);
+    CollectRagdollBodies();
+    for (auto& body : ragdollBodies)
+        if (body) body->SetKinematic(false);
+    ragdollAnimator->Play("Idle");
+    ragdollAnimator->SetEnabled(false);
+    ragdollAnimator->sceneObject().SetActive(false);
+}
+
+void CharacterView::CollectRagdollBodies() {
+    ragdollBodies.clear();
+    for (engine::Rigidbody* body : ragdollRoot->GetComponentsInChildren<engine::Rigidbody>()) ragdollBodies.emplace_back(body);
+}
+
+void CharacterView::Init(engine::SceneObject* startPosition, HitEventCallback hitEventCallback,
+                         HitRoutePointCallback hitRoutePointCallback) {
+    if (!IsComplete()) return;
+    // Without the registry (a body tried out on its own) the aids keep their defaults.
+    if (GameVariant* registry = GameVariant::Instance()) {
+        const auto variant = registry->Get<InGameVariant>();
+        isShowAttackRange = variant->isShowAttackRange;
+        isShowThrowPointer = variant->isShowThrowPointer;
+    }
+    sceneObject().SetActive(true);
+
+    const Vec3 startPos = startPosition ? startPosition->transform().position() : Vec3(0);
+    const engine::Quat startRot = startPosition ? startPosition->transform().rotation() : engine::Quat(1, 0, 0, 0);
+    // A teleport: the physics picks the new pose up from the transform before its next step.
+    transform().SetPositionAndRotation(startPos, startRot);
+
+    root->transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    animator->transform().SetLocalEulerAngles({0, 0, 0});
+    animationRoot->SetActive(true);
+
+    animEventController->Init([this] { ReleaseBall(); });
+
+    ragdollRoot->SetActive(false);
+    if (ragdollModel) world().Destroy(*ragdollModel);
+    engine::SceneObject& clone = world().Instantiate(ragdollAnimator->sceneObject(), ragdollRoot.Get());
+    ragdollModel = &clone;
+    clone.SetActive(true);
+    clone.transform().SetLocalPosition(Vec3(0));
+    clone.transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    clone.transform().SetLocalScale(Vec3(1));
+
+    if (auto* canvas = animatorRenderer->GetComponent<engine::InkCanvas>()) canvas->ResetPaint();
+
+    if (auto layer = world().project().LayerIndex("Character")) root->SetLayer(*layer);
+
+    hitEvent = std::move(hitEventCallback);
+    hitRoutePointEvent = std::move(hitRoutePointCallback);
+
+    rb->SetVelocity(Vec3(0));
+    rb->SetAngularVelocity(Vec3(0));
+    rb->SetKinematic(false);
+    rb->SetUseGravity(true);
+
+    isFalling = false;
+    isGoaled = false;
+    isFailed = false;
+
+    if (attackLine) attackLine->sceneObject().SetActive(false);
+
+    if (currentAttackItem) world().Destroy(currentAttackItem->sceneObject());
+    currentAttackItem.Reset();
+    isAttacking = false;
+
+    belt->Init();
+    holdBall->SetEnabled(true);
+
+    attackRange->SetActive(false);
+    if (throwPointer) throwPointer->SetActive(false);
+
+    PlayIdleMotion();
+    playerEffectView->Init();
+}
+
+// ---- movement and motions -------------------------------------------------------------------
+
+engine::Vec3 CharacterView::Angles() const {
+    return animator ? animator->transform().eulerAngles() : transform().eulerAngles();
+}
+
+void CharacterView::Move(float moveSpeed, float rotateAngle) {
+    if (isGoaled || isFailed || !IsComplete()) return;
+    const Vec3 forward = transform().forward();
+    Vec3 euler = transform().eulerAngles();
+    euler.y += rotateAngle;
+    rb->MoveRotation(engine::math::Euler(euler));
+    rb->MovePosition(transform().position() + forward * moveSpeed);
+    RenderAttackLine();
+}
+
+void CharacterView::PlayState(const char* state) {
+    if (animator) animator->Play(state);
+}
+
+void CharacterView::PlayIdleMotion() {
+    PlayState("Idle");
+    if (belt) belt->Stop();
+}
+
+void CharacterView::PlayRunMotion() {
+    PlayState("Run");
+    if (belt) belt->Move();
+    if (holdBall) holdBall->SetEnabled(true);
+}
+
+void CharacterView::PlayThrowMotion() {
+    if (animator) animator->Play("Throw", -1, 0.0f);
+}
+
+void CharacterView::PlayFlyMotion() { PlayState("Fly"); }
+void CharacterView::PlaySwimMotion() { PlayState("Swim"); }
+
+void CharacterView::PlayClearMotion() {
+    PlayState("Clear");
+    if (holdBall) holdBall->SetEnabled(false);
+}
+
+bool CharacterView::IsPlayRunMotion() const {
+    if (!animator) return false;
+    const auto clips = animator->CurrentClipNames(0);
+    return !clips.empty() && clips.front() == kRunClip;
+}
+
+// ---- hits, goal and knock-out ---------------------------------------------------------------
+
+void CharacterView::Damage() {
+    if (isFailed || isGoaled) return;
+    if (hitEvent) hitEvent(InGameConstant::HitEvent::AttackItem, 0);
+}
+
+engine::Vec3 CharacterView::KnockBack(const Vec3& position, const Vec3& startThrowPosition) {
+    Vec3 d = position - startThrowPosition;
+    d.y = 0;
+    // A throw from the very spot of the body has no horizontal direction: only the lift stays.
+    const float length = glm::length(d);
+    const Vec3 away = length > 1e-6f ? d / length : Vec3(0);
+    return away * kKnockBackHorizontal + engine::math::kUp * kKnockBackUp;
+}
+
+void CharacterView::HitAttackItem(const Vec3& startThrowPosition) {
+    hitBallForceVector = KnockBack(Position(), startThrowPosition);
+    if (hitEvent) hitEvent(InGameConstant::HitEvent::AttackItem, 0);
+}
+
+RagdollCharacterView* CharacterView::Ragdoll() const {
+    return ragdollModel ? ragdollModel->GetComponent<RagdollCharacterView>() : nullptr;
+}
+
+void CharacterView::Failed(bool isLast) {
+    if (isFailed || !IsComplete()) return;
+    isFailed = true;
+
+    if (ragdollModel)
+        if (auto* skinned = ragdollModel->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)) {
+            // Share rather than copy, so the body's tint and its paint texture carry over.
+            if (animatorRenderer->hasOwnMaterial()) skinned->SetMaterial(animatorRenderer->material());
+            else skinned->SetSharedMaterial(animatorRenderer->sharedMaterial());
+        }
+
+    root->SetLayer(0);
+    animationRoot->SetActive(false);
+    ragdollRoot->SetActive(true);
+    attackRange->SetActive(false);
+    if (attackLine) attackLine->sceneObject().SetActive(false);
+
+    CollectRagdollBodies();
+    rb->SetVelocity(Vec3(0));
+    rb->SetAngularVelocity(Vec3(0));
+
+    const float k = isLast ? 2.0f : 1.0f;
+    for (auto& body : ragdollBodies) {
+        if (!body) continue;
+        const float f = world().random().Range(k * failedForceMin, k * failedForceMax);
+        body->AddForce(hitBallForceVector * body->mass * f, engine::ForceMode::Impulse);
+    }
+
+    // Real time: a slowed or frozen game still freezes the ragdoll on time.
+    engine::Ref<CharacterView> self(this);
+    engine::tweens::DelayedCall(world(), kRagdollFreezeDelay, [self] {
+        if (!self || !self->isFailed) return;
+        for (auto& body : self->ragdollBodies)
+            if (body) body->SetKinematic(true);
+    });
+}
+
+void CharacterView::Goal() {
+    isGoaled = true;
+    if (attackRange) attackRange->SetActive(false);
+    if (attackLine) attackLine->sceneObject().SetActive(false);
+    PlayClearMotion();
+}
+
+void CharacterView::OnTriggerEnter(engine::Collider& other) {
+    const engine::SceneObject& o = other.sceneObject();
+    if (o.CompareTag("AttackItem")) return;
+    if (o.CompareTag("Goal")) {
+        if (hitEvent) hitEvent(InGameConstant::HitEvent::Goal, 0);
+        return;
+    }
+    if (o.CompareTag("Coin")) return;
+    if (o.CompareTag("Route")) {
+        if (hitRoutePointEvent) hitRoutePointEvent(o.GetComponent<RoutePoint>());
+    }
+}
+
+// ---- throwing -------------------------------------------------------------------------------
+
+void CharacterView::Attack(float rate, float angle) {
+    if (isAttacking || !IsComplete()) return;
+    forwardRate = rate;
+    throwAngle = angle;
+    isAttacking = true;
+
+    PaintBall& ball = world().Instantiate(*attackItem);
+    currentAttackItem = &ball;
+    ball.Init(*this);
+    ball.SetColor(ballColor);
+
+    ball.transform().SetParent(&ballPoint->transform(), false);
+    ball.transform().SetLocalPosition(Vec3(0));
+    ball.transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+
+    ball.SetStartThrowPosition(Position());
+
+    ball.sceneObject().SetActive(true);
+    holdBall->SetEnabled(false);
+
+    PlayThrowMotion();
+    belt->Attack();
+}
+
+ThrowPath CharacterView::GetThrowPath() const {
+    ThrowPath path;
+    path.duration = forwardRate * impactTime;
+    Vec3 euler = transform().eulerAngles();
+    euler.y += throwAngle;
+    const Vec3 u = engine::math::Euler(euler) * engine::math::kForward;
+    const Vec3 target = Position() + u * (forwardPower * forwardRate);
+    const Vec3 hand = ballPoint ? ballPoint->transform().position() : Position();
+    const Vec3 middle = (hand + target) * 0.5f;
+    path.apex = {middle.x, upPower, middle.z};
+    path.landing = {target.x, 0, target.z};
+    return path;
+}
+
+void CharacterView::ReleaseBall() {
+    if (!IsComplete()) return;
+    const ThrowPath path = GetThrowPath();
+    engine::Ref<CharacterView> self(this);
+    auto sequence = engine::tweens::NewSequence(world());
+    sequence->OnStart([self, path] {
+        if (!self) return;
+        CharacterView& view = *self;
+        if (PaintBall* ball = view.currentAttackItem.Get()) {
+            ball->transform().SetParent(nullptr, true);
+            ball->Throw();
+            // Linked to the ball: the tween ends when the ball is destroyed on impact.
+            engine::tweens::Path(view.world(), ball->transform(), {path.apex, path.landing}, path.duration, kPathResolution)
+                ->SetEase(engine::Ease::OutCubic);
+        }
+        view.currentAttackItem.Reset();
+        view.isAttacking = false;
+        if (view.isShowThrowPointer && view.throwPointer) {
+            view.throwPointer->transform().SetLocalScale({1, 1, view.forwardRate});
+            view.throwPointer->transform().SetLocalEulerAngles({0, view.throwAngle, 0});
+            view.throwPointer->SetActive(true);
+        }
+    });
+    sequence->InsertCallback(kThrowPointerTime, [self] {
+        if (self && self->throwPointer) self->throwPointer->SetActive(false);
+    });
+    sequence->OnComplete([] {});
+    engine::TweenEngine::Of(world()).Add(sequence);
+}
+
+void CharacterView::ShowAttackRange(float attackRangeValue) {
+    if (!attackRange) return;
+    attackRange->SetActive(isShowAttackRange);
+    attackRange->transform().SetLocalScale({attackRangeValue, 1, attackRangeValue});
+}
+
+engine::Vec3 CharacterView::GetCurve(const Vec3& start, const Vec3& end, const Vec3& control, float t) {
+    const Vec3 a = engine::math::Lerp(start, control, t);
+    const Vec3 b = engine::math::Lerp(control, end, t);
+    return engine::math::Lerp(a, b, t);
+}
+
+void CharacterView::RenderAttackLine() {
+    if (!isShowAttackLine || !attackLine) return;
+    attackLine->sceneObject().SetActive(true);
+    const Vec3 s = attackItemGeneratePosition->transform().position();
+    const Vec3 e = Position() + transform().forward() * forwardPower;
+    const Vec3 c = (s + e) * 0.5f + Vec3(0, upPower, 0);
+    std::vector<Vec3> points(kAttackLinePoints);
+    points.front() = s;
+    for (int i = 1; i < kAttackLinePoints - 1; ++i)
+        points[i] = GetCurve(s, e, c, static_cast<float>(i) / (kAttackLinePoints - 1));
+    points.back() = e;
+    attackLine->SetPositions(points);
+}
+
+}  // namespace game
+
+SPLAT_COMPONENT(game::CharacterView)

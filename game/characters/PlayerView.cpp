@@ -1,0 +1,3 @@
+#include "game/characters/PlayerView.h"
+
+SPLAT_COMPONENT(game::PlayerView)
