@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <latch>
+#include <thread>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -16,18 +16,20 @@ TEST(WorkerPoolTest, JobsRunConcurrentlyOnEveryThread) {
     constexpr int kThreads = 4;
     WorkerPool pool(kThreads);
     // Every job waits until all of them have started: only possible when each has a thread.
-    std::latch allStarted(kThreads);
-    std::atomic<int> done{0};
+    std::atomic<int> started{0}, done{0};
+    // Bounded waits, so a broken pool fails instead of hanging.
+    auto waitFor = [](const std::atomic<int>& count, int target) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (count.load() < target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     for (int i = 0; i < kThreads; ++i)
         pool.Submit([&] {
-            allStarted.count_down();
-            allStarted.wait();
-            done.fetch_add(1);
+            started.fetch_add(1);
+            waitFor(started, kThreads);
+            done.fetch_add(started.load() == kThreads ? 1 : 0);
         });
-    // Bounded wait, so a broken pool fails instead of hanging.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (done.load() < kThreads && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitFor(done, kThreads);
     EXPECT_EQ(done.load(), kThreads);
 }
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <latch>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -36,11 +35,11 @@ protected:
 
 TEST_F(ThreadManagerTest, ACallerWaitsWhileEverySlotIsBusy) {
     manager.MaxThreadCount(2);
-    std::latch aStarted(1), bStarted(1), releaseA(1), releaseB(1);
+    std::atomic<bool> aStarted{false}, bStarted{false}, releaseA{false}, releaseB{false};
     std::atomic<bool> cRan{false}, cReturned{false};
-    manager.RunAsync([&] { aStarted.count_down(); releaseA.wait(); });
-    manager.RunAsync([&] { bStarted.count_down(); releaseB.wait(); });
-    ASSERT_TRUE(WaitFor([&] { return aStarted.try_wait() && bStarted.try_wait(); }));
+    manager.RunAsync([&] { aStarted = true; WaitFor([&] { return releaseA.load(); }); });
+    manager.RunAsync([&] { bStarted = true; WaitFor([&] { return releaseB.load(); }); });
+    ASSERT_TRUE(WaitFor([&] { return aStarted.load() && bStarted.load(); }));
     EXPECT_EQ(ThreadManager::CurrentThreadCount(), 2);
 
     std::thread caller([&] {
@@ -52,10 +51,11 @@ TEST_F(ThreadManagerTest, ACallerWaitsWhileEverySlotIsBusy) {
     EXPECT_FALSE(cReturned.load());
     EXPECT_FALSE(cRan.load());
 
-    releaseA.count_down();
+    releaseA = true;
     EXPECT_TRUE(WaitFor([&] { return cReturned.load() && cRan.load(); }));
-    EXPECT_FALSE(releaseB.try_wait());  // it got A's slot; B still holds the other
-    releaseB.count_down();
+    // C finishes; B still holds its slot.
+    EXPECT_TRUE(WaitFor([] { return ThreadManager::CurrentThreadCount() == 1; }));
+    releaseB = true;
     caller.join();
 }
 
