@@ -14,6 +14,7 @@ import re
 import sys
 
 WIDTH = 12.0  # full floor width
+COLORS = {"Floor": "#E4E6EE", "Ramp": "#D2D6E4", "Wall": "#7C83A6", "Block": "#F2A541"}
 HALF = WIDTH / 2
 
 
@@ -38,11 +39,19 @@ class Stage:
     def path(self, group, name):
         return "%s/%s/%s" % (self.name, group, name)
 
+    # A unit box scaled to size: its collider, the mesh the renderer draws, and (for floors on
+    # "Paint") the ink canvas that takes the balls' paint.
     def box(self, kind, center, size, tag, layer, rotation=None):
-        o = {"name": self.uid(kind), "tag": tag, "layer": layer, "position": [r(c) for c in center],
-             "components": [{"type": "BoxCollider", "size": [r(s) for s in size]}]}
+        o = {"name": self.uid(kind), "tag": tag, "layer": layer, "position": [r(c) for c in center]}
         if rotation:
             o["rotation"] = rotation
+        o["scale"] = [r(s) for s in size]
+        components = [{"type": "BoxCollider"},
+                      {"type": "MeshFilter", "mesh": "builtin/Box"},
+                      {"type": "MeshRenderer", "sharedMaterial": {"name": kind, "color": COLORS[kind]}}]
+        if layer == "Paint":
+            components.append({"type": "InkCanvas"})
+        o["components"] = components
         self.geometry.append(o)
 
     def floor(self, x0, x1, z0, z1, top=0.0):
@@ -85,7 +94,13 @@ class Stage:
                     "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.6},
                                    {"type": "EnergyItem", "energy": 1, "respawnTime": 2,
                                     "respawnEffect": self.path("Energy", name + "/RespawnEffect")}],
-                    "children": [{"name": "RespawnEffect", "active": False}]}
+                    "children": [
+                        {"name": "Visual", "scale": [0.8, 0.8, 0.8],
+                         "components": [{"type": "MeshFilter", "mesh": "builtin/Sphere"},
+                                        {"type": "MeshRenderer", "sharedMaterial": {"name": "Energy", "color": "#3FD8FF"}}]},
+                        {"name": "RespawnEffect", "active": False, "scale": [1.4, 1.4, 1.4],
+                         "components": [{"type": "MeshFilter", "mesh": "builtin/Sphere"},
+                                        {"type": "MeshRenderer", "sharedMaterial": {"name": "Respawn", "color": "#FFFFFF80"}}]}]}
             self.energy.append(item)
             edge["Energy"] = self.path("Energy", name)
         a["components"][1]["nextRoutePointList"].append(edge)
@@ -167,7 +182,10 @@ def build(number, sections, walls=True, random_start=True):
         starts.append(({"name": "Start%d" % i, "position": [x, 0, 1 if abs(x) < 5 else -1]}, first["name"]))
 
     goal = {"name": "Goal", "tag": "Goal", "position": [0, 1.5, r(goal_z)],
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 2]}]}
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 2]}],
+            "children": [{"name": "GoalLine", "position": [0, -1.49, 0], "scale": [WIDTH, 0.02, 2],
+                          "components": [{"type": "MeshFilter", "mesh": "builtin/Box"},
+                                         {"type": "MeshRenderer", "sharedMaterial": {"name": "Goal", "color": "#FFFFFF"}}]}]}
     root = {
         "name": s.name, "tag": "Stage",
         "components": [

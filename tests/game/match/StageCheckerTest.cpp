@@ -86,7 +86,7 @@ TEST_F(BrokenStageTest, EachFaultIsNamedWithTheStageAndTheObject) {
         {Replace(stage1, firstEdge, "\"Route\": null"), "Stage1: route point 'Route0' edge 0 leads nowhere"},
         {Replace(stage1, "\"tag\": \"Goal\"", "\"tag\": \"Finish\""), "Stage1: no object tagged \"Goal\""},
         {Replace(stage1, "\"navMeshId\": 1", "\"navMeshId\": 7"), "NavMeshData/stage7"},
-        {Replace(stage1, "\"size\": [12.0, 1, 6.0]", "\"size\": [12.0, 1, 5.0]"), "NavMeshData/stage1 is stale"},
+        {Replace(stage1, "\"scale\": [12.0, 1, 6.0]", "\"scale\": [12.0, 1, 5.0]"), "NavMeshData/stage1 is stale"},
         {Replace(stage1, "\"type\": \"Stage\"", "\"type\": \"Stagee\""), "Stage1.json"},
         {stage1.substr(0, stage1.size() / 2), "Stage1.json"},
     };
