@@ -74,13 +74,16 @@ Mesh Mesh::Box(const Vec3& size) {
     const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                               {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
                               {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
-    for (const auto& f : faces) {
+    // Each face gets its own cell of a 3 x 2 uv grid, so paint on one face stays on it.
+    for (int i = 0; i < 6; ++i) {
+        const auto& f = faces[i];
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const Vec2 cell(static_cast<float>(i % 3), static_cast<float>(i / 3));
         for (const auto& c : corners) {
             m.vertices.push_back((f[0] + f[1] * c.x + f[2] * c.y) * h);
             m.normals.push_back(f[0]);
-            m.uv.push_back({(c.x + 1) * 0.5f, (c.y + 1) * 0.5f});
+            m.uv.push_back({(cell.x + (c.x + 1) * 0.5f) / 3.0f, (cell.y + (c.y + 1) * 0.5f) / 2.0f});
         }
         // Wound so that the front faces outward in our left-handed frame (x right, y up, z forward).
         m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
