@@ -24,9 +24,8 @@ Camera* Camera::Main(World& world) {
 }
 
 float Camera::aspect() const {
-    World* w = worldOrNull();
-    if (!w) return static_cast<float>(Screen::kDefaultWidth) / static_cast<float>(Screen::kDefaultHeight);
-    return Screen::Of(*w).aspect();
+    const Vec2 size = Screen::SizeOf(worldOrNull());
+    return size.x / size.y;
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -51,20 +50,13 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec3 v = WorldToViewportPoint(world);
-    float w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
-    if (World* wd = worldOrNull()) {
-        w = static_cast<float>(Screen::Of(*wd).width());
-        h = static_cast<float>(Screen::Of(*wd).height());
-    }
-    return {v.x * w, v.y * h, v.z};
+    const Vec2 size = Screen::SizeOf(worldOrNull());
+    return {v.x * size.x, v.y * size.y, v.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-    float w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
-    if (World* wd = worldOrNull()) {
-        w = static_cast<float>(Screen::Of(*wd).width());
-        h = static_cast<float>(Screen::Of(*wd).height());
-    }
+    const Vec2 size = Screen::SizeOf(worldOrNull());
+    const float w = size.x, h = size.y;
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float x = (screen.x / w * 2 - 1) * screen.z * tanHalf * aspect();
     const float y = (screen.y / h * 2 - 1) * screen.z * tanHalf;

@@ -9,6 +9,12 @@ Screen& Screen::Of(World& world) {
     return world.AddSystem<Screen>();
 }
 
+Vec2 Screen::SizeOf(const World* world) {
+    if (const Screen* s = world ? world->GetSystem<Screen>() : nullptr)
+        return {static_cast<float>(s->width()), static_cast<float>(s->height())};
+    return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+}
+
 void Screen::SetSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);

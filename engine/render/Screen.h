@@ -15,6 +15,9 @@ public:
 
     // The world's screen, made on first use with the defaults.
     static Screen& Of(World& world);
+    // Its size in pixels, or the default size when the world has no screen yet. Readers in
+    // the middle of a frame use this, so that they never add a system while systems run.
+    static Vec2 SizeOf(const World* world);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -15,25 +15,26 @@ void Canvas::DeclareFields(FieldList<Component>& f) {
 }
 
 Vec2 Canvas::size() const {
-    if (isScreenSpace()) {
+    if (isScreenSpace() && isRootCanvas()) {
         const float s = scaleFactor > 0 ? scaleFactor : 1;
-        if (World* w = worldOrNull()) {
-            const Screen& screen = Screen::Of(*w);
-            return Vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height())) / s;
-        }
-        return Vec2(Screen::kDefaultWidth, Screen::kDefaultHeight) / s;
+        return Screen::SizeOf(worldOrNull()) / s;
     }
-    if (const auto* r = GetComponent<UIRect>()) return r->sizeDelta;
+    if (const auto* r = GetComponent<UIRect>()) return r->rect().size();
     return Vec2(0);
 }
 
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform().parent();
+    return !parent || !parent->sceneObject().GetComponentInParent<Canvas>();
+}
+
 void Canvas::Refresh() {
-    if (!isScreenSpace() || !worldOrNull()) return;
-    const Screen& screen = Screen::Of(world());
+    // A canvas inside another is laid out by its parent like any element.
+    if (!isScreenSpace() || !worldOrNull() || !isRootCanvas()) return;
+    const Vec2 screen = Screen::SizeOf(worldOrNull());
     const float s = scaleFactor > 0 ? scaleFactor : 1;
     Transform& t = transform();
-    t.SetPositionAndRotation({static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f, 0},
-                             Quat(1, 0, 0, 0));
+    t.SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, 0}, Quat(1, 0, 0, 0));
     t.SetLocalScale(Vec3(s));
     if (auto* r = GetComponent<UIRect>()) {
         r->anchorMin = r->anchorMax = r->pivot = Vec2(0.5f);

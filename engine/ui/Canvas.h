@@ -30,8 +30,9 @@ public:
     static void DeclareFields(FieldList<Component>& f);
 
     bool isScreenSpace() const { return renderMode != CanvasRenderMode::WorldSpace; }
-    // The size of the canvas in its own units: the screen over scaleFactor on the screen, the
-    // UIRect's size in the world (zero without one).
+    bool isRootCanvas() const;  // no canvas above it
+    // The size of the canvas in its own units: the screen over scaleFactor for a screen canvas
+    // at the top of its tree, otherwise its UIRect's size (zero without one).
     Vec2 size() const;
     // Places a screen-space canvas over the screen again (after a change of screen or scale).
     void Refresh();

@@ -1,5 +1,7 @@
 #include "engine/ui/UIRect.h"
 
+#include <cmath>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -11,20 +13,24 @@ void UIRect::DeclareFields(FieldList<Component>& f) {
         .Add("anchorMax", &UIRect::anchorMax)
         .Add("pivot", &UIRect::pivot)
         .Add("sizeDelta", &UIRect::sizeDelta)
-        .Add("anchoredPosition", &UIRect::dataPosition_)
-        .Add("dataApplied", &UIRect::dataApplied_);
+        .Add("anchoredPosition", &UIRect::dataPosition_);
 }
 
 Rect UIRect::parentRect() const {
     const Transform* parent = transform().parent();
     if (!parent) return {};
     const SceneObject& p = parent->sceneObject();
-    if (const auto* r = p.GetComponent<UIRect>(); r && !p.GetComponent<Canvas>()) return r->rect();
-    if (const auto* c = p.GetComponent<Canvas>()) {
-        const Vec2 s = c->size();
+    const auto* canvas = p.GetComponent<Canvas>();
+    // A screen canvas is the screen, centred on its object, whatever its own UIRect says.
+    if (canvas && canvas->isScreenSpace() && canvas->isRootCanvas()) {
+        const Vec2 s = canvas->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
     if (const auto* r = p.GetComponent<UIRect>()) return r->rect();
+    if (canvas) {
+        const Vec2 s = canvas->size();
+        return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    }
     return {};
 }
 
@@ -42,12 +48,12 @@ Vec2 UIRect::AnchorReference() const {
 }
 
 Vec2 UIRect::anchoredPosition() const {
-    if (!dataApplied_ && !worldOrNull()) return dataPosition_;
+    if (!worldOrNull()) return std::isnan(dataPosition_.x) ? Vec2(0) : dataPosition_;
     return Vec2(transform().localPosition()) - AnchorReference();
 }
 
 void UIRect::SetAnchoredPosition(const Vec2& p) {
-    if (!worldOrNull() && !dataApplied_) {
+    if (!worldOrNull()) {
         dataPosition_ = p;
         return;
     }
@@ -68,9 +74,10 @@ void UIRect::SetOffsetMax(const Vec2& v) {
 }
 
 void UIRect::Awake() {
-    if (dataApplied_) return;
-    dataApplied_ = true;
-    SetAnchoredPosition(dataPosition_);
+    if (std::isnan(dataPosition_.x)) return;
+    const Vec2 p = dataPosition_;
+    dataPosition_ = Vec2(std::numeric_limits<float>::quiet_NaN());
+    SetAnchoredPosition(p);
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
 
@@ -12,7 +14,8 @@ namespace engine {
 //
 // The transform holds the position: anchoredPosition is read from and written to the local
 // position, so moving the object (as a screen point, say) moves the rectangle. The
-// "anchoredPosition" of data is applied once, when the element comes to life.
+// "anchoredPosition" of data (or one set on a template) is applied once, when the element
+// comes to life; without one the transform stays as it is.
 class UIRect : public Component {
 public:
     Vec2 anchorMin{0.5f};
@@ -40,8 +43,9 @@ public:
 
 private:
     Vec2 AnchorReference() const;  // the anchor point for the pivot, in the parent's space
-    Vec2 dataPosition_{0};
-    bool dataApplied_ = false;  // copied with the element: a copy of a live one is in place already
+    // Not a number: nothing to apply. Cleared once applied, so a copy of a live element keeps
+    // the position its transform has.
+    Vec2 dataPosition_{std::numeric_limits<float>::quiet_NaN()};
 };
 
 }  // namespace engine

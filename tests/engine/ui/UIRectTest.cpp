@@ -65,7 +65,8 @@ TEST_F(UIRectTest, StretchedAnchorsSizeFromTheParentAndOffsets) {
     EXPECT_EQ(r.offsetMin(), Vec2(20, 30));
     EXPECT_EQ(r.offsetMax(), Vec2(-20, -10));
     // A child centred in the panel follows the panel's rectangle.
-    UIRect& child = Element("Child", &r.sceneObject(), {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}}});
+    UIRect& child = Element("Child", &r.sceneObject(),
+                            {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}}, {"anchoredPosition", {0, 0}}});
     EXPECT_EQ(Vec2(child.transform().localPosition()), Vec2(-230, -480));
 }
 
@@ -75,6 +76,25 @@ TEST_F(UIRectTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_EQ(r.anchoredPosition(), Vec2(50, 50));
     SceneObject& copy = world.Instantiate(r.sceneObject(), &canvasObject);
     EXPECT_EQ(copy.GetComponent<UIRect>()->anchoredPosition(), Vec2(50, 50));  // not reset from data
+}
+
+TEST_F(UIRectTest, WorldCanvasIsSizedByItsRectAndStaysWhereItIsPut) {
+    SceneObject& o = world.CreateObject("LifeRow");
+    o.transform().SetPosition({3, 2, 1});
+    o.SetActive(false);
+    Canvas& c = o.AddComponent<Canvas>();
+    c.renderMode = CanvasRenderMode::WorldSpace;
+    UIRect& r = o.AddComponent<UIRect>();
+    r.sizeDelta = {200, 100};
+    o.SetActive(true);
+    EXPECT_EQ(o.transform().position(), Vec3(3, 2, 1));
+    EXPECT_EQ(c.size(), Vec2(200, 100));
+    UIRect& fill = Element("Fill", &o, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-20, -20}}});
+    EXPECT_EQ(fill.rect().size(), Vec2(180, 80));
+    // A screen canvas inside it is laid out as an element, not moved to the screen.
+    SceneObject& inner = world.CreateObject("Inner", &o);
+    inner.AddComponent<Canvas>();
+    EXPECT_EQ(inner.transform().localPosition(), Vec3(0));
 }
 
 TEST(TextTest, PlainTextStripsKnownTagsOnly) {
