@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ink/InkCanvas.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -44,6 +46,72 @@ TEST_F(SandboxTest, CharactersStandOnTheirStartPoints) {
     EXPECT_NEAR(thrower->Position().y, 0, 0.05f);
     EXPECT_NEAR(target->Position().z, 5, 0.05f);
     EXPECT_FALSE(thrower->IsFailed());
+}
+
+// The ball's position every frame while it flies, until it is gone.
+std::vector<Vec3> TrackBall(World& world, int maxFrames) {
+    std::vector<Vec3> path;
+    Ref<game::PaintBall> ball;
+    for (int i = 0; i < maxFrames; ++i) {
+        world.StepFrames(1);
+        if (!ball)
+            for (auto* b : world.FindObjectsOfType<game::PaintBall>())
+                if (!b->transform().parent()) ball = b;  // the one in flight
+        if (ball) path.push_back(ball->transform().position());
+        else if (!path.empty()) break;
+    }
+    return path;
+}
+
+TEST_F(SandboxTest, ThrowFliesTheCurvedPathHitsPaintsAndKnocksTheTargetOut) {
+    world.StepFrames(10);
+    game::CharacterView& body = *target->Character();
+    InkCanvas& floor = *world.Find("Floor")->GetComponent<InkCanvas>();
+    InkCanvas& torso = *body.sceneObject().transform().Find("Root/Model/Body/Torso")->sceneObject().GetComponent<InkCanvas>();
+    const Color throwerColor = thrower->IconColor();
+
+    thrower->Attack(1, 0);
+    EXPECT_TRUE(thrower->Character()->IsAttacking());
+    const std::vector<Vec3> path = TrackBall(world, 240);
+    ASSERT_GT(path.size(), 5u);
+
+    // Curved: it rises towards the apex height before it comes down, and heads along +z.
+    float highest = 0;
+    for (const Vec3& p : path) highest = std::max(highest, p.y);
+    EXPECT_GT(highest, path.front().y);
+    EXPECT_GT(path.back().z, path.front().z + 2);
+    EXPECT_LT(path.back().z, 5);  // stopped at the target's body, not at the landing point
+
+    // The hit: life 0, out, ragdoll shown.
+    EXPECT_FLOAT_EQ(target->CurrentLife(), 0);
+    EXPECT_TRUE(target->IsFailed());
+    EXPECT_TRUE(body.IsFailed());
+    ASSERT_NE(body.Ragdoll(), nullptr);
+    EXPECT_FALSE(thrower->IsFailed());
+
+    // Paint in the thrower's colour on the body and on the floor below the hit.
+    const Vec3 hit = path.back();
+    const Color onBody = torso.ColorAt(hit);
+    EXPECT_NEAR(onBody.r, throwerColor.r, 0.02f);
+    EXPECT_NEAR(onBody.g, throwerColor.g, 0.02f);
+    EXPECT_NEAR(onBody.b, throwerColor.b, 0.02f);
+    const Color onFloor = floor.ColorAt({hit.x, 0, hit.z});
+    EXPECT_NEAR(onFloor.r, throwerColor.r, 0.02f);
+    EXPECT_NEAR(onFloor.b, throwerColor.b, 0.02f);
+    EXPECT_GT(onFloor.a, 0.9f);
+
+    // The ragdoll flies away from the thrower (towards +z) and upwards.
+    const auto& bodies = body.RagdollBodies();
+    ASSERT_FALSE(bodies.empty());
+    Vec3 start(0);
+    for (const auto& b : bodies) start += b->transform().position();
+    start /= static_cast<float>(bodies.size());
+    world.StepFrames(20);
+    Vec3 later(0);
+    for (const auto& b : bodies) later += b->transform().position();
+    later /= static_cast<float>(bodies.size());
+    EXPECT_GT(later.z - start.z, 2);
+    EXPECT_GT(later.y, start.y);
 }
 
 }  // namespace
