@@ -4,6 +4,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -230,6 +231,53 @@ TEST_F(PhysicsWorldTest, JointKeepsTwoBodiesTogether) {
     Seconds(2);
     // Hanging from the anchor point: the limb's top stays one unit below it... within slack.
     EXPECT_NEAR(glm::distance(limb.transform().position(), Vec3(0, 5, 0)), 1.0f, 0.1f);
+}
+
+TEST_F(PhysicsWorldTest, StaticMeshFloorHoldsABall) {
+    SceneObject& floor = world.CreateObject("MeshFloor");
+    floor.AddComponent<MeshCollider>().SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    SceneObject& ball = Ball("Ball", {0, 3, 0});
+    Seconds(3);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    auto hit = PhysicsWorld::Of(world).Raycast({1, 5, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, floor.GetComponent<MeshCollider>());
+    EXPECT_THROW(floor.GetComponent<MeshCollider>()->SetMesh({{0, 0, 0}}, {0, 0, 1}), std::invalid_argument);
+}
+
+TEST_F(PhysicsWorldTest, RotationLocksHoldAgainstTorque) {
+    struct Case {
+        bool freeze;
+        bool expectTurn;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SceneObject& o = Ball("Spinner", {0, 10, 0});
+        auto* rb = o.GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = c.freeze;
+        rb->ApplySettings();
+        rb->AddTorque({0, 2, 0}, ForceMode::Impulse);
+        Seconds(0.5f);
+        EXPECT_EQ(glm::length(rb->angularVelocity()) > 0.1f, c.expectTurn) << "freeze " << c.freeze;
+        EXPECT_EQ(math::Angle(o.transform().rotation(), Quat(1, 0, 0, 0)) > 1.0f, c.expectTurn);
+        EXPECT_NEAR(o.transform().position().y, 10, 1e-3f);
+        world.Destroy(o);
+    }
+}
+
+TEST_F(PhysicsWorldTest, KinematicBodyPushesADynamicOne) {
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    SceneObject& ball = Ball("Ball", {0, 0.5f, 2});
+    SceneObject& pusher = Box("Pusher", {0, 1, -2}, {4, 2, 1});
+    auto& rb = pusher.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    Seconds(0.2f);
+    for (int i = 0; i < 60; ++i) {
+        rb.MovePosition(rb.position() + Vec3(0, 0, 0.1f));
+        testing_support::Step(world);
+    }
+    EXPECT_NEAR(pusher.transform().position().z, 4, 0.05f);
+    EXPECT_GT(ball.transform().position().z, 4.4f);
 }
 
 }  // namespace
