@@ -14,7 +14,7 @@ class Material {
 public:
     std::string name;
     Color color = Color::White();
-    std::shared_ptr<Texture> texture;  // none: colour only
+    std::shared_ptr<Texture> texture;  // drawn over the colour by its own alpha (paint); none: colour only
     std::string assetPath;             // set for materials loaded from assets/materials
 
     static void DeclareFields(FieldList<Material>& f) { f.Add("name", &Material::name).Add("color", &Material::color); }
