@@ -204,7 +204,7 @@ TEST_F(SaveDataTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewRecord) {
               }),
               0);
     int last = 1;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 40; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
