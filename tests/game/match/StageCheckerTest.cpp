@@ -48,7 +48,9 @@ TEST(StageCheckerTest, CommittedNavigationDataMatchesAFreshBake) {
 // Broken copies of stage 1 in a scratch assets folder.
 class BrokenStageTest : public ::testing::Test {
 protected:
-    fs::path root = fs::path(SPLATDASH_BINARY_DIR) / "broken-stage-assets";
+    // One folder per test: CTest runs the tests of this fixture in parallel processes.
+    fs::path root = fs::path(SPLATDASH_BINARY_DIR) /
+                    ("broken-stage-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::string stage1 = ReadText(testing_support::AssetsDir() / "stages/Stage1.json");
 
     void SetUp() override {
