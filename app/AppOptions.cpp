@@ -11,13 +11,14 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR]\n"
+    return "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR] [--data-dir DIR]\n"
            "  --headless    run without a window, GL or audio, on a fixed frame time\n"
            "  --scene NAME  the scene to start in (assets/scenes/NAME.json; default Main)\n"
            "  --frames N    frames to run headless (default 600)\n"
            "  --seed S      seed of the random generator (default 1)\n"
            "  --print-tree  print the object tree after the last frame\n"
-           "  --assets DIR  read assets from DIR instead of the built-in folder\n";
+           "  --assets DIR  read assets from DIR instead of the built-in folder\n"
+           "  --data-dir DIR  keep the save store in DIR instead of the user's data folder\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -53,6 +54,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 error = "--seed needs a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
         } else if (a == "--assets") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;

@@ -12,6 +12,7 @@ struct AppOptions {
     std::uint32_t seed = 1;
     bool printTree = false;
     std::string assetsDir;  // empty: the built-in assets folder
+    std::string dataDir;    // empty: the user's data folder (the save store lives there)
 
     // Parses argv; on a bad argument returns none and sets `error`.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

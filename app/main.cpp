@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/TreePrinter.h"
 #include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path assets = options->assetsDir.empty() ? SPLATDASH_ASSETS_DIR : options->assetsDir;
+    if (!options->dataDir.empty()) engine::KeyValueStore::Default().SetFolder(options->dataDir);
     if (!options->headless) {
         std::cerr << "error: the windowed game is not built yet; run with --headless\n";
         return 2;
