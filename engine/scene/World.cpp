@@ -343,6 +343,12 @@ void World::DispatchEach(DispatchList& list, const char* what) {
 
 // ---- frame -----------------------------------------------------------------------------------
 
+template <class F>
+void World::ForEachSystem(F&& f) {
+    // Index loop: a callback may create a system (the first tween made in a contact report).
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+}
+
 void World::StepFrame(float unscaledDelta) {
     inFrame_ = true;
     ++time_.frameCount_;
@@ -350,7 +356,7 @@ void World::StepFrame(float unscaledDelta) {
     time_.unscaledTime_ += unscaledDelta;
     time_.deltaTime_ = unscaledDelta * time_.timeScale_;
 
-    for (auto& [type, sys] : systems_) sys->BeginFrame();
+    ForEachSystem([](WorldSystem& sys) { sys.BeginFrame(); });
     RunPendingStarts();
 
     time_.fixedAccumulator_ += time_.deltaTime_;
@@ -360,7 +366,7 @@ void World::StepFrame(float unscaledDelta) {
         time_.fixedAccumulator_ -= step;
         time_.inFixedStep_ = true;
         Dispatch(kFixedUpdate);
-        for (auto& [type, sys] : systems_) sys->FixedStep(Time::kFixedStep);
+        ForEachSystem([](WorldSystem& sys) { sys.FixedStep(Time::kFixedStep); });
         time_.inFixedStep_ = false;
         RunPendingStarts();
     }
@@ -368,9 +374,9 @@ void World::StepFrame(float unscaledDelta) {
     time_.time_ += time_.deltaTime_;
     Dispatch(kUpdate);
     routines_.RunFramePhase();
-    for (auto& [type, sys] : systems_) sys->AfterRoutines();
+    ForEachSystem([](WorldSystem& sys) { sys.AfterRoutines(); });
     Dispatch(kLateUpdate);
-    for (auto& [type, sys] : systems_) sys->Draw();
+    ForEachSystem([](WorldSystem& sys) { sys.Draw(); });
     Dispatch(kGUI);
     routines_.RunEndOfFramePhase();
 

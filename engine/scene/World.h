@@ -138,6 +138,8 @@ private:
     void DispatchEach(DispatchList& list, const char* what);
     static void LogException(const Component& c, const char* what, const std::exception& e);
     void DoLoadScene(const std::string& name);
+    template <class F>
+    void ForEachSystem(F&& f);
     void DestroyEverything();
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 

@@ -156,3 +156,27 @@ TEST_F(LifeCycleTest, NestedRoutineResumesParent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Second : engine::WorldSystem {
+    int steps = 0;
+    void AfterRoutines() override { ++steps; }
+};
+struct Maker : engine::WorldSystem {
+    engine::World& world;
+    explicit Maker(engine::World& w) : world(w) {}
+    void BeginFrame() override {
+        if (!world.GetSystem<Second>()) world.AddSystem<Second>();
+    }
+};
+
+TEST(WorldSystemTest, SystemMadeInsideAFrameJoinsThatFrame) {
+    engine::World world;
+    world.AddSystem<Maker>(world);
+    world.StepFrame(0.01f);
+    ASSERT_NE(world.GetSystem<Second>(), nullptr);
+    EXPECT_EQ(world.GetSystem<Second>()->steps, 1);
+}
+
+}  // namespace
