@@ -63,6 +63,15 @@ void CharacterView::DeclareFields(engine::FieldList<engine::Component>& f) {
 
 // ---- set-up ---------------------------------------------------------------------------------
 
+namespace {
+// "Character/Body": the object's names from its root, which is the prefab's for a copy.
+std::string PathOf(const engine::SceneObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->sceneObject().name() + "/" + path;
+    return path;
+}
+}  // namespace
+
 bool CharacterView::CheckRequired() {
     // Without these parts a body cannot stand, move or throw. Report the first one missing by
     // name here, once, instead of failing somewhere in the middle of a match.
@@ -86,8 +95,8 @@ bool CharacterView::CheckRequired() {
     for (const auto& [name, present] : required) {
         if (!present) {
             missingField_ = name;
-            engine::Log::Error(type().name + " on '" + sceneObject().name() + "': the required field '" + name +
-                               "' is not set");
+            engine::Log::Error(type().name + " on '" + PathOf(sceneObject()) + "': the required field '" + name +
+                               "' is not set; this character cannot play");
             return false;
         }
     }
@@ -95,14 +104,20 @@ bool CharacterView::CheckRequired() {
 }
 
 void CharacterView::Awake() {
-    if (!CheckRequired()) return;
-    ragdollRoot->SetActive(false);
-    CollectRagdollBodies();
-    for (auto& body : ragdollBodies)
-        if (body) body->SetKinematic(false);
-    ragdollAnimator->Play("Idle");
-    ragdollAnimator->SetEnabled(false);
-    ragdollAnimator->sceneObject().SetActive(false);
+    CheckRequired();
+    // Even a body that cannot play puts its ragdoll template away, so that no loose ragdoll
+    // stands inside it.
+    if (ragdollRoot) {
+        ragdollRoot->SetActive(false);
+        CollectRagdollBodies();
+        for (auto& body : ragdollBodies)
+            if (body) body->SetKinematic(false);
+    }
+    if (ragdollAnimator) {
+        ragdollAnimator->Play("Idle");
+        ragdollAnimator->SetEnabled(false);
+        ragdollAnimator->sceneObject().SetActive(false);
+    }
 }
 
 void CharacterView::CollectRagdollBodies() {
