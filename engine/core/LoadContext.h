@@ -8,6 +8,7 @@ namespace engine {
 
 class Object;
 class SceneObject;
+class Resources;
 
 // What field codecs need while a file loads: where in the file they are (a JSON path, for
 // error messages), and a way to resolve references once every object of the file exists.
@@ -28,6 +29,8 @@ public:
     virtual SceneObject* FindObject(std::string_view path) = 0;
     // The root of a prefab in another file; throws FieldError when it cannot be loaded.
     virtual SceneObject& LoadPrefabRoot(std::string_view assetPath) = 0;
+    // The resources of the world the file loads into (asset fields load through them).
+    virtual Resources& resources() = 0;
 
 private:
     struct Deferred {

@@ -1,8 +1,8 @@
 #pragma once
 // Fields that hold an asset (a clip, a material, a mesh) name it by its path under assets/.
-// The asset is loaded while the data is read, through the world that reads it
-// (World::Current()), so a missing or broken asset is a load error of the scene or prefab
-// that names it, never a surprise later in the match.
+// The asset is loaded while the data is read, through the resources of the world that reads it
+// (outside a file, the current world's), so a missing or broken asset is a load error of the
+// scene or prefab that names it, never a surprise later in the match.
 #include <memory>
 
 #include "engine/core/FieldList.h"
@@ -11,11 +11,11 @@
 namespace engine::detail {
 
 template <class T>
-std::shared_ptr<T> LoadAssetField(const std::string& path) {
+std::shared_ptr<T> LoadAssetField(const std::string& path, LoadContext* ctx) {
     World* world = World::Current();
-    if (!world) throw FieldError("the asset '" + path + "' can only be loaded inside a world");
+    if (!ctx && !world) throw FieldError("the asset '" + path + "' can only be loaded inside a world");
     try {
-        return world->resources().Load<T>(path);
+        return (ctx ? ctx->resources() : world->resources()).template Load<T>(path);
     } catch (const LoadError& e) {
         throw FieldError(std::string("cannot load the asset '") + path + "': " + e.what());
     }
@@ -31,15 +31,15 @@ struct AssetCodec {
         if (!v || v->assetPath.empty()) return nullptr;
         return v->assetPath;
     }
-    static void Load(Ptr& v, const Json& j, LoadContext*) {
+    static void Load(Ptr& v, const Json& j, LoadContext* ctx) {
         if (j.is_null()) return v.reset();
         if (!j.is_string()) ThrowType("an asset path or null", j);
-        v = LoadAssetField<T>(j.get<std::string>());
+        v = LoadAssetField<T>(j.get<std::string>(), ctx);
     }
     static void Parse(Ptr& v, std::string_view t) {
         const std::string s = Trim(t);
         if (s.empty()) return v.reset();
-        v = LoadAssetField<T>(s);
+        v = LoadAssetField<T>(s, nullptr);
     }
     template <class R>
     static void Remap(Ptr&, const R&) {}

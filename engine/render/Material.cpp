@@ -15,7 +15,7 @@ Json FieldCodec<std::shared_ptr<Material>>::Save(const std::shared_ptr<Material>
 void FieldCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& m, const Json& j, LoadContext* ctx) {
     if (j.is_null()) return m.reset();
     if (j.is_string()) {
-        m = detail::LoadAssetField<Material>(j.get<std::string>());
+        m = detail::LoadAssetField<Material>(j.get<std::string>(), ctx);
         return;
     }
     if (!j.is_object()) detail::ThrowType("a material path, an object of material fields or null", j);
@@ -27,7 +27,7 @@ void FieldCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& m, c
 void FieldCodec<std::shared_ptr<Material>>::Parse(std::shared_ptr<Material>& m, std::string_view text) {
     const std::string s = detail::Trim(text);
     if (s.empty()) return m.reset();
-    m = detail::LoadAssetField<Material>(s);
+    m = detail::LoadAssetField<Material>(s, nullptr);
 }
 
 namespace {

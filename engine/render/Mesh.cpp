@@ -170,16 +170,16 @@ Json FieldCodec<std::shared_ptr<const Mesh>>::Save(const std::shared_ptr<const M
     return m->assetPath;
 }
 
-void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& m, const Json& j, LoadContext*) {
+void FieldCodec<std::shared_ptr<const Mesh>>::Load(std::shared_ptr<const Mesh>& m, const Json& j, LoadContext* ctx) {
     if (j.is_null()) return m.reset();
     if (!j.is_string()) detail::ThrowType("a mesh path (\"builtin/Box\", \"meshes/X\") or null", j);
-    m = detail::LoadAssetField<Mesh>(j.get<std::string>());
+    m = detail::LoadAssetField<Mesh>(j.get<std::string>(), ctx);
 }
 
 void FieldCodec<std::shared_ptr<const Mesh>>::Parse(std::shared_ptr<const Mesh>& m, std::string_view text) {
     const std::string s = detail::Trim(text);
     if (s.empty()) return m.reset();
-    m = detail::LoadAssetField<Mesh>(s);
+    m = detail::LoadAssetField<Mesh>(s, nullptr);
 }
 
 namespace {

@@ -87,6 +87,8 @@ public:
         }
     }
 
+    Resources& resources() override { return world_.resources(); }
+
     void AddRoot(SceneObject& o) { roots_.push_back(&o); }
 
     [[noreturn]] void Rethrow(const FieldPathError& e) const { throw LoadError(file_, e.path(), e.what()); }
