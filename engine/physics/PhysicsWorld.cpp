@@ -59,7 +59,8 @@ void Deliver(SceneObject& receiver, Call&& call) {
     for (const auto& c : receiver.components()) targets.emplace_back(c.get());
     for (auto& t : targets) {
         Component* c = t.Get();
-        if (!c || !receiver.alive()) continue;
+        // An object switched off by an earlier callback of this step hears no more contacts.
+        if (!c || !receiver.alive() || !receiver.activeInHierarchy()) continue;
         try {
             call(*c);
         } catch (const std::exception& e) {
@@ -503,16 +504,20 @@ struct PhysicsWorld::Impl {
         triggerPairs = std::move(nowTriggers);
 
         // Callbacks may destroy, disable or create anything; the lists above are copies.
+        // A contact whose collider was switched off meanwhile is not reported.
+        auto live = [](Collider* c) { return c && c->isActiveAndEnabled(); };
         for (auto& e : newCollisions) {
             SceneObject* r = e.receiver.Get();
-            if (!r || !e.other) continue;
+            SceneObject* o = e.other.Get();
+            if (!r || !o || !o->activeInHierarchy()) continue;
             Deliver(*r, [&](Component& c) { c.OnCollisionEnter(e.collision); });
         }
         for (auto& e : newTriggers) {
             Collider* t = e.trigger.Get();
             Collider* o = e.other.Get();
-            if (!t || !o) continue;
+            if (!live(t) || !live(o)) continue;
             DeliverTrigger(*t, *o);
+            // The other side of the same entry hears it even when the first switched itself off.
             if ((t = e.trigger.Get()) && (o = e.other.Get())) DeliverTrigger(*o, *t);
         }
     }

@@ -93,6 +93,39 @@ TEST_F(PhysicsWorldTest, TriggerSwitchedOffAndOnReportsANewEntry) {
     EXPECT_EQ(zoneLog.triggers.size(), 2u);
 }
 
+// Switches its own object off at the first trigger entry it hears.
+class SwitchOffOnEntry : public Component {
+public:
+    int entries = 0;
+    void OnTriggerEnter(Collider&) override {
+        ++entries;
+        sceneObject().SetActive(false);
+    }
+};
+
+TEST_F(PhysicsWorldTest, AnObjectSwitchedOffByAContactHearsNoMoreContactsOfThatStep) {
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {4, 2, 4});
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    auto& pickUp = zone.AddComponent<SwitchOffOnEntry>();
+    // Two colliders of one body enter in the same step: two pairs, but the zone is gone after
+    // the first.
+    SceneObject& mover = world.CreateObject("Mover");
+    mover.transform().SetPosition({10, 0, 0});
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& part = world.CreateObject("Part", &mover);
+        part.transform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    }
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    auto& rb = mover.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    Seconds(0.1f);
+    rb.MovePosition({0, 0, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(pickUp.entries, 1);
+    EXPECT_EQ(moverLog.triggers.size(), 1u);
+}
+
 TEST_F(PhysicsWorldTest, CollisionEntryCarriesTheOtherObjectAndEveryContactPoint) {
     SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     auto& floorLog = floor.AddComponent<ContactLog>();
