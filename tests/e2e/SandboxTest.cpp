@@ -114,4 +114,23 @@ TEST_F(SandboxTest, ThrowFliesTheCurvedPathHitsPaintsAndKnocksTheTargetOut) {
     EXPECT_GT(later.y, start.y);
 }
 
+TEST_F(SandboxTest, BallThatMissesLandsOnTheFloorAndPaintsItInTheThrowersColour) {
+    world.StepFrames(10);
+    InkCanvas& floor = *world.Find("Floor")->GetComponent<InkCanvas>();
+    thrower->Attack(1, 90);  // to the right, away from the target
+    const std::vector<Vec3> path = TrackBall(world, 240);
+    ASSERT_FALSE(path.empty());
+    const Vec3 landing = path.back();
+    EXPECT_NEAR(landing.x, 7, 0.5f);
+    EXPECT_NEAR(landing.z, 0, 0.5f);
+    EXPECT_LT(landing.y, 0.5f);
+    const Color paint = floor.ColorAt({landing.x, 0, landing.z});
+    const Color expected = thrower->IconColor();
+    EXPECT_NEAR(paint.r, expected.r, 0.02f);
+    EXPECT_NEAR(paint.g, expected.g, 0.02f);
+    EXPECT_NEAR(paint.b, expected.b, 0.02f);
+    EXPECT_FALSE(target->IsFailed());
+    EXPECT_FLOAT_EQ(target->CurrentLife(), 1);
+}
+
 }  // namespace
