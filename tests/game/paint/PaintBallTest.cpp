@@ -96,6 +96,11 @@ TEST_F(PaintBallTest, CharacterHitCostsOneLifePerCollisionAndSplashesEveryContac
         }
     EXPECT_EQ(TorsoCanvas(target).ColorAt(points[0]), kRed);
     EXPECT_EQ(floor->ColorAt({0, 0, 4.6f}), kRed);  // dropped under the contact
+    // A second contact reported in the same step finds the ball used up.
+    auto other = SpawnCharacter(world, {2, 0, 5});
+    ball->OnCollisionEnter(Touch(other.view->sceneObject(), TorsoOf(other), {{2, 1, 4.6f}}));
+    EXPECT_TRUE(other.hits->empty());
+    EXPECT_EQ(Splashes(), 3);
     // The knock-back points from the thrower's start towards the target.
     EXPECT_GT(target.view->HitBallForceVector().z, 14);
 }
