@@ -145,7 +145,9 @@ void CharacterView::Init(engine::SceneObject* startPosition, HitEventCallback hi
     animator->transform().SetLocalEulerAngles({0, 0, 0});
     animationRoot->SetActive(true);
 
-    animEventController->Init([this] { ReleaseBall(); });
+    animEventController->Init([self = engine::Ref<CharacterView>(this)] {
+        if (self) self->ReleaseBall();
+    });
 
     ragdollRoot->SetActive(false);
     if (ragdollModel) world().Destroy(*ragdollModel);
