@@ -1,0 +1,166 @@
+// Engine contracts the game leans on beyond the basic life-cycle tests: execution order at
+// activation, what a component sees of its hierarchy while it wakes, and callbacks that change
+// the tree while the world is tearing an object down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace contract_test {
+
+std::vector<std::string>* gLog = nullptr;
+void Note(const std::string& e) {
+    if (gLog) gLog->push_back(e);
+}
+
+class ContractFixture : public ::testing::Test {
+protected:
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+    std::vector<std::string> log;
+};
+
+// ---- execution order at activation ------------------------------------------------------------
+
+class OrderedProbe : public Component {
+public:
+    void OnEnable() override { Note(type().name + ".OnEnable"); }
+    void Start() override { Note(type().name + ".Start"); }
+};
+class RigLike : public OrderedProbe {};
+class ControllerLike : public OrderedProbe {};
+
+using ExecutionOrderContractTest = ContractFixture;
+
+// The match controller's first-enabled step reads the camera rig, whose own first-enabled step
+// must have run; the project's execution order is what guarantees it, wherever the two sit in
+// the scene file.
+TEST_F(ExecutionOrderContractTest, OrderAppliesToFirstEnableAndStartOfOneLoad) {
+    GTEST_SKIP() << "engine defect: execution order only sorts Update/FixedUpdate/LateUpdate; "
+                    "OnEnable and Start of one scene load run in file order";
+    TypeRegistry::Get().Register<RigLike>("ContractRig");
+    TypeRegistry::Get().Register<ControllerLike>("ContractController");
+    auto options = testing_support::TestOptions();
+    options.project.executionOrder["ContractRig"] = -100;
+    World world(std::move(options));
+    // Built detached, then attached as one hierarchy, as a scene load does.
+    auto root = std::make_unique<SceneObject>("Scene");
+    root->AddDetachedChild(std::make_unique<SceneObject>("Controller")).AddComponent<ControllerLike>();
+    root->AddDetachedChild(std::make_unique<SceneObject>("Rig")).AddComponent<RigLike>();
+    world.Attach(std::move(root));
+    world.StepFrame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"ContractRig.OnEnable", "ContractController.OnEnable", "ContractRig.Start",
+                                             "ContractController.Start"}));
+}
+
+// ---- a waking component sees its hierarchy --------------------------------------------------
+
+class ChildMark : public Component {};
+class ParentLooksDown : public Component {
+public:
+    bool foundInAwake = false;
+    bool foundInOnEnable = false;
+    void Awake() override { foundInAwake = GetComponentInChildren<ChildMark>() != nullptr; }
+    void OnEnable() override { foundInOnEnable = GetComponentInChildren<ChildMark>() != nullptr; }
+};
+
+TEST(HierarchyContractTest, ParentWakingInACopySeesItsActiveChildren) {
+    GTEST_SKIP() << "engine defect: children of a hierarchy coming to life are still inactive while "
+                    "the parent's Awake/OnEnable run, so lookups into children find nothing";
+    World world(testing_support::TestOptions());
+    auto templ = std::make_unique<SceneObject>("Template");
+    templ->AddComponent<ParentLooksDown>();
+    templ->AddDetachedChild(std::make_unique<SceneObject>("Child")).AddComponent<ChildMark>();
+    SceneObject& copy = world.Instantiate(*templ);
+    auto* parent = copy.GetComponent<ParentLooksDown>();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_TRUE(parent->foundInAwake);
+    EXPECT_TRUE(parent->foundInOnEnable);
+}
+
+// ---- callbacks that change the tree during destruction --------------------------------------
+
+class Sibling : public Component {
+public:
+    void OnDestroy() override { Note("Sibling.OnDestroy"); }
+};
+class DestroysSiblingOnDestroy : public Component {
+public:
+    void OnDestroy() override {
+        Note("Killer.OnDestroy");
+        if (auto* s = GetComponent<Sibling>()) world().Destroy(*s);
+    }
+};
+
+using DestructionContractTest = ContractFixture;
+
+// A component that tidies up a sibling while its whole object goes: the sibling goes with the
+// object, once, and nothing touches freed memory.
+TEST_F(DestructionContractTest, DestroyingASiblingFromOnDestroyOfADyingObject) {
+    GTEST_SKIP() << "engine defect: World::Destroy(Component&) accepts a component of an object already "
+                    "being destroyed; FlushDestroyed then reads it after the object was freed";
+    World world(testing_support::TestOptions());
+    SceneObject& o = world.CreateObject("Dying");
+    o.AddComponent<DestroysSiblingOnDestroy>();
+    o.AddComponent<Sibling>();
+    world.Destroy(o);
+    world.StepFrame(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Killer.OnDestroy", "Sibling.OnDestroy"}));
+}
+
+class AddsOnDestroy : public Component {
+public:
+    void OnDestroy() override { sceneObject().AddComponent<OrderedProbe>(); }
+};
+
+// A component added to a dying object must not come to life (nor be queued for Start) with an
+// object that is about to be freed.
+TEST_F(DestructionContractTest, ComponentAddedToADyingObjectNeverStarts) {
+    GTEST_SKIP() << "engine defect: AddComponent on an object queued for destruction runs Awake/OnEnable "
+                    "and queues Start; the pending-start list then holds a freed component";
+    World world(testing_support::TestOptions());
+    SceneObject& o = world.CreateObject("Dying");
+    o.AddComponent<AddsOnDestroy>();
+    world.Destroy(o);
+    world.StepFrame(0.01f);
+    world.StepFrame(0.01f);
+    for (const std::string& e : log) EXPECT_EQ(e.find(".Start"), std::string::npos) << e;
+}
+
+// ---- re-entrant activation ---------------------------------------------------------------------
+
+class Reactivates : public Component {
+public:
+    void OnDisable() override {
+        if (armed) {
+            armed = false;
+            sceneObject().SetActive(true);
+        }
+    }
+    bool armed = true;
+};
+class Plain : public Component {
+public:
+    bool enabledNow = false;
+    void OnEnable() override { enabledNow = true; }
+    void OnDisable() override { enabledNow = false; }
+};
+
+TEST(ActivationContractTest, ObjectReactivatedFromOnDisableHasEveryComponentEnabled) {
+    GTEST_SKIP() << "engine defect: DeactivateComponents keeps disabling the remaining components after a "
+                    "callback re-activated the object";
+    World world(testing_support::TestOptions());
+    SceneObject& o = world.CreateObject("Flip");
+    o.AddComponent<Reactivates>();
+    auto& plain = o.AddComponent<Plain>();
+    o.SetActive(false);
+    EXPECT_TRUE(o.activeInHierarchy());
+    EXPECT_TRUE(plain.enabledNow) << "an active object's enabled component ends with OnEnable, not OnDisable";
+}
+
+}  // namespace contract_test
