@@ -212,12 +212,27 @@ TEST_F(PhysicsWorldTest, RayCastsRespectLayerMasksAndLength) {
 
 TEST_F(PhysicsWorldTest, IgnoredLayersPassThroughEachOther) {
     auto& physics = PhysicsWorld::Of(world);
+    // The project's matrix keeps ragdolls out of the standing bodies; the game may add pairs.
+    EXPECT_FALSE(physics.LayersCollide(physics.NameToLayer("Ragdoll"), physics.NameToLayer("Character")));
     physics.IgnoreLayerCollision(physics.NameToLayer("Character"), physics.NameToLayer("Paint"));
-    Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, "Paint");
-    SceneObject& ball = Ball("Ball", {0, 2, 0});
-    ball.SetLayer(physics.NameToLayer("Character"));
-    Seconds(1.5f);
-    EXPECT_LT(ball.transform().position().y, -2.0f);
+    struct Case {
+        const char* floorLayer;
+        const char* ballLayer;
+        bool fallsThrough;
+    } cases[] = {
+        {"Character", "Ragdoll", true},  // from project.json
+        {"Paint", "Character", true},    // ignored at run time
+        {"Paint", "Ragdoll", false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        Box("Floor", {x, -0.5f, 0}, {4, 1, 4}, c.floorLayer);
+        SceneObject& ball = Ball("Ball", {x, 2, 0});
+        ball.SetLayer(physics.NameToLayer(c.ballLayer));
+        Seconds(1.5f);
+        EXPECT_EQ(ball.transform().position().y < -2.0f, c.fallsThrough) << c.floorLayer << " / " << c.ballLayer;
+        x += 10;
+    }
 }
 
 TEST_F(PhysicsWorldTest, ColliderBoundsFollowTheTransform) {
