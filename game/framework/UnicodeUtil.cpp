@@ -1,6 +1,5 @@
 #include "game/framework/UnicodeUtil.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -50,26 +49,45 @@ std::string ToUtf8(const icu::UnicodeString& text) {
     return out;
 }
 
+bool IsMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
+
 bool IsUnwanted(const icu::UnicodeString& element, const UnicodeUtil::MatchDelegate& isAdditionalMatch) {
     if (element.length() > 1) return true;
     const UChar32 c = element.charAt(0);
     if (U16_IS_SURROGATE(c)) return true;
-    if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) return true;
+    if (IsMark(c)) return true;
     if (c >= 0x2600 && c <= 0x27BF) return true;
     return isAdditionalMatch && isAdditionalMatch(ToUtf8(element));
 }
 
-// Calls visit(element) for each text element in order until it returns false.
+// Whether marks that follow c belong to it. Controls, format characters, unassigned code
+// points, surrogates and marks themselves carry none: a mark after them stands alone.
+bool TakesMarks(UChar32 c) {
+    const uint32_t mask = U_GET_GC_MASK(c);
+    return (mask & (U_GC_M_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CN_MASK | U_GC_CS_MASK)) == 0;
+}
+
+// Calls visit(element) for each text element in order until it returns false. An element is
+// one character (a surrogate pair counts as one) with the combining marks that follow it.
+// Deliberately not ICU's grapheme clusters: those also join CR LF, a letter with a following
+// joiner and Hangul jamo runs, which would make the filter drop line breaks and letters.
 template <class Visit>
 void ForEachElement(const icu::UnicodeString& text, Visit&& visit) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !it) Fail("no text-element breaker", status);
-    it->setText(text);
-    for (int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE;
-         start = end, end = it->next()) {
+    const int32_t n = text.length();
+    for (int32_t start = 0; start < n;) {
+        int32_t end = start;
+        UChar32 c = 0;
+        U16_NEXT(text.getBuffer(), end, n, c);
+        if (TakesMarks(c)) {
+            for (int32_t next = end; next < n;) {
+                UChar32 m = 0;
+                U16_NEXT(text.getBuffer(), next, n, m);
+                if (!IsMark(m)) break;
+                end = next;
+            }
+        }
         if (!visit(icu::UnicodeString(text, start, end - start))) return;
+        start = end;
     }
 }
 

@@ -6,7 +6,7 @@
 namespace app_system {
 
 // Removes emoji-like characters from user text. The text is split into text elements
-// (user-perceived characters); an element is unwanted when it is longer than one UTF-16 code
+// (a character with the combining marks that follow it); an element is unwanted when it is longer than one UTF-16 code
 // unit, is a lone surrogate or a lone mark, lies in U+2600..U+27BF, or the optional predicate
 // says so. Text is UTF-8; bytes that are not well-formed UTF-8 count as lone surrogates (an
 // encoded surrogate half is one), so they are unwanted too.

@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"LoneMarkRemoved", "\xCC\x81" "a", "a"},
                       Case{"EncodedLoneSurrogateRemoved", "a\xED\xA0\x80" "b", "ab"},   // U+D800
                       Case{"IllFormedBytesRemoved", "a\xFF" "b\xC3", "ab"},
+                      Case{"LineBreaksKept", "a\r\nb\n", "a\r\nb\n"},
+                      Case{"LetterBeforeAJoinerKept", "a\xE2\x80\x8D" "b", "a\xE2\x80\x8D" "b"},  // U+200D, no mark
                       Case{"KanjiKept", "\xE6\xBC\xA2\xE5\xAD\x97", "\xE6\xBC\xA2\xE5\xAD\x97"},
                       Case{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
