@@ -5,11 +5,11 @@
 
 namespace app_system {
 
-// Removes emoji-like characters from user text. The text is split into text elements
-// (a character with the combining marks that follow it); an element is unwanted when it is longer than one UTF-16 code
-// unit, is a lone surrogate or a lone mark, lies in U+2600..U+27BF, or the optional predicate
-// says so. Text is UTF-8; bytes that are not well-formed UTF-8 count as lone surrogates (an
-// encoded surrogate half is one), so they are unwanted too.
+// Removes emoji-like characters from user text. The text is split into text elements (a
+// character with the combining marks that follow it); an element is unwanted when it is longer
+// than one UTF-16 code unit, is a lone surrogate or a lone mark, lies in U+2600..U+27BF, or the
+// optional predicate says so. Text is UTF-8; bytes that are not well-formed UTF-8 count as lone
+// surrogates (an encoded surrogate half is one), so they are unwanted too.
 class UnicodeUtil {
 public:
     using MatchDelegate = std::function<bool(const std::string& element)>;
