@@ -330,7 +330,9 @@ void World::Dispatch(Callback cb) {
 template <void (Component::*Callback)()>
 void World::DispatchEach(DispatchList& list, const char* what) {
     // Index loop: callbacks may enable components (appended) or disable them (holes).
+    constexpr std::size_t kAhead = 4;  // components are separate allocations: fetch early
     for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (i + kAhead < list.items.size()) __builtin_prefetch(list.items[i + kAhead]);
         Component* c = list.items[i];
         if (!c) continue;
         try {
