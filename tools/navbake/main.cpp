@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
                 const auto bytes = data.Serialize();
                 std::ofstream out(file, std::ios::binary | std::ios::trunc);
                 out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                out.close();  // a small file sits in the buffer until here: a full disk shows now
                 if (!out) throw std::runtime_error("could not write " + file.string());
                 std::cout << path << ": " << data.polygonCount() << " polygons -> " << file.string() << "\n";
             } catch (const engine::LoadError& e) {
