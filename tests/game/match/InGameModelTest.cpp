@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/FieldList.h"
+#include "game/characters/CharacterControllerBase.h"
 #include "game/match/InGameModel.h"
 #include "game/match/InGameVariant.h"
 #include "support/TestWorld.h"
@@ -90,6 +91,32 @@ TEST(InGameModelTest, DestroyedRivalInRefListCountsAsOut) {
     world.Destroy(rival.sceneObject());
     model.CheckGame(player, list);
     EXPECT_EQ(model.inGameStatus, Status::Success);
+}
+
+// The controllers themselves, in the controller's own list type.
+class FlagCharacter : public game::CharacterControllerBase {
+public:
+    void Flags(bool goaled, bool failed) {
+        SetGoaled(goaled);
+        SetFailed(failed);
+    }
+};
+
+TEST(InGameModelTest, RunsOnTheRealControllerList) {
+    engine::World world{testing_support::TestOptions()};
+    auto& player = world.CreateObject("Player").AddComponent<FlagCharacter>();
+    auto& rival = world.CreateObject("Rival").AddComponent<FlagCharacter>();
+    auto list = std::make_shared<game::InGameModel::CharacterList>(game::InGameModel::CharacterList{&player, &rival});
+    game::InGameModel model;
+    model.SetCharacterInfoList(list);
+    model.CheckGame(player, *model.characterInfoList);
+    EXPECT_EQ(model.inGameStatus, Status::Play);
+    rival.Flags(false, true);
+    model.CheckGame(player, *model.characterInfoList);
+    EXPECT_EQ(model.inGameStatus, Status::Success);
+    player.Flags(false, true);
+    model.CheckGame(player, *model.characterInfoList);
+    EXPECT_EQ(model.inGameStatus, Status::DeathPlayer);
 }
 
 TEST(InGameModelTest, CheckWritesTheStatusEveryTime) {
