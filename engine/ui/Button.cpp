@@ -9,7 +9,9 @@ void Button::AddClickListener(std::function<void()> listener) {
 }
 
 void Button::Click() {
-    if (!interactable || !isActiveAndEnabled()) return;
+    // A destroyed button (or one on a destroyed object) keeps its memory until the frame ends
+    // and still looks active and enabled; it must not act any more.
+    if (!alive() || !sceneObject().alive() || !interactable || !isActiveAndEnabled()) return;
     const std::vector<std::function<void()>> current = listeners_;
     for (const auto& listener : current) listener();
 }

@@ -42,6 +42,18 @@ TEST_F(ButtonTest, NoClickWhenNotInteractableDisabledOrInactive) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+// A click delivered in the same frame as the button's destruction (its memory stays until the
+// frame ends) reaches no listener: the button reads as missing already.
+TEST_F(ButtonTest, NoClickOnceTheButtonOrItsObjectIsDestroyed) {
+    engine::Button& other = world.CreateObject("Other").AddComponent<engine::Button>();
+    for (engine::Button* b : {&button, &other}) b->AddClickListener([this] { calls.push_back(1); });
+    world.Destroy(object);
+    world.Destroy(other);
+    button.Click();
+    other.Click();
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(ButtonTest, ListenerAddedDuringClickRunsFromTheNextClick) {
     button.AddClickListener([this] {
         calls.push_back(1);
