@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/ink/InkCanvas.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -123,6 +125,16 @@ void CharacterView::Awake() {
 void CharacterView::CollectRagdollBodies() {
     ragdollBodies.clear();
     for (engine::Rigidbody* body : ragdollRoot->GetComponentsInChildren<engine::Rigidbody>()) ragdollBodies.emplace_back(body);
+}
+
+void CharacterView::ConnectRagdollJoints() {
+    if (!ragdollModel) return;
+    // The ragdoll's joints come disabled in the data and are switched on only once its bodies
+    // are in the simulation: a joint enabled while its bodies are still pending gets connected
+    // twice by the physics (once from inside its own connection), which frees a constraint that
+    // the simulation still uses.
+    engine::PhysicsWorld::Of(world()).SyncTransforms();
+    for (engine::Joint* joint : ragdollModel->GetComponentsInChildren<engine::Joint>(true)) joint->SetEnabled(true);
 }
 
 void CharacterView::Init(engine::SceneObject* startPosition, HitEventCallback hitEventCallback,
@@ -282,6 +294,7 @@ void CharacterView::Failed(bool isLast) {
     if (attackLine) attackLine->sceneObject().SetActive(false);
 
     CollectRagdollBodies();
+    ConnectRagdollJoints();
     rb->SetVelocity(Vec3(0));
     rb->SetAngularVelocity(Vec3(0));
 

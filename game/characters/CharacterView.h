@@ -128,6 +128,7 @@ protected:
 private:
     void RenderAttackLine();
     void CollectRagdollBodies();
+    void ConnectRagdollJoints();
     void PlayState(const char* state);
     bool CheckRequired();
     std::string missingField_;

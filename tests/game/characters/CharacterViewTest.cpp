@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -57,6 +58,9 @@ TEST_F(CharacterViewTest, FailedSwitchesToTheRagdollAndThrowsItOnce) {
         EXPECT_EQ(c.view->root->layer(), 0);
         const auto& bodies = c.view->RagdollBodies();
         ASSERT_EQ(bodies.size(), 7u);
+        const auto joints = c.view->RagdollModel()->GetComponentsInChildren<Joint>();
+        EXPECT_EQ(joints.size(), 6u);
+        for (const Joint* j : joints) EXPECT_TRUE(j->IsConnected());
         const float k = isLast ? 2.0f : 1.0f;
         std::vector<Vec3> first;
         for (const auto& b : bodies) {
