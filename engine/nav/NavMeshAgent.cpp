@@ -35,9 +35,11 @@ bool NavMeshAgent::Snap(const Vec3& position) {
     return true;
 }
 
+Vec3 NavMeshAgent::Feet() const { return transform().position() - Vec3(0, baseOffset, 0); }
+
 bool NavMeshAgent::SetDestination(const Vec3& target) {
     if (!isActiveAndEnabled()) return false;
-    if (!isOnNavMesh() && !Snap(transform().position())) {
+    if (!isOnNavMesh() && !Snap(Feet())) {
         if (!warnedOffMesh_)
             Log::Warning("NavMeshAgent on '" + sceneObject().name() + "': not on a navigation mesh, destination ignored");
         warnedOffMesh_ = true;
@@ -92,7 +94,7 @@ void NavMeshAgent::LoseMesh(int meshId) {
 
 void NavMeshAgent::OnEnable() {
     NavMeshSystem::Of(world()).AddAgent(*this);
-    Snap(transform().position());
+    Snap(Feet());
 }
 
 void NavMeshAgent::OnDisable() {
@@ -103,8 +105,8 @@ void NavMeshAgent::OnDisable() {
 
 void NavMeshAgent::Step(float dt) {
     // Someone else moved the object (a teleport): continue from there.
-    if (isOnNavMesh() && glm::distance(transform().position(), placed_) > 1e-3f) Snap(transform().position() - Vec3(0, baseOffset, 0));
-    if (!isOnNavMesh() && !Snap(transform().position() - Vec3(0, baseOffset, 0))) return;
+    if (isOnNavMesh() && glm::distance(transform().position(), placed_) > 1e-3f) Snap(Feet());
+    if (!isOnNavMesh() && !Snap(Feet())) return;
     if (hasDestination_) {
         replanTimer_ -= dt;
         if (replanTimer_ <= 0 || !hasPath()) Replan();

@@ -62,6 +62,7 @@ public:
 
 private:
     bool Snap(const Vec3& position);
+    Vec3 Feet() const;  // the object's position less baseOffset: where it meets the mesh
     void Replan();
 
     Vec3 destination_{0};

@@ -145,6 +145,20 @@ TEST_F(AgentTest, StoppingDistanceAndWarp) {
     EXPECT_FALSE(agent.Warp({100, 0, 100}));
 }
 
+TEST_F(AgentTest, AnAgentStandingAboveTheMeshByItsBaseOffsetIsOnIt) {
+    nav.Add(WalledFloor());
+    SceneObject& o = world.CreateObject("Tall");
+    o.SetActive(false);
+    o.transform().SetPosition({-5, 3, -5});
+    auto& agent = o.AddComponent<NavMeshAgent>();
+    agent.baseOffset = 3;
+    o.SetActive(true);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination({-5, 0, 5}));
+    Seconds(12);
+    EXPECT_LT(glm::distance(o.transform().position(), Vec3(-5, 3, 5)), 0.2f);
+}
+
 TEST_F(AgentTest, RemovingTheMeshLeavesTheAgentStanding) {
     NavMeshAgent& agent = MakeAgent({8, 0, -5});
     agent.SetDestination({8, 0, 5});
