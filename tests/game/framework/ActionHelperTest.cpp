@@ -94,4 +94,12 @@ TEST_F(ActionHelperTest, DestroyedOrDeactivatedComponentNeverCalls) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ActionHelperTest, ComponentOfADestroyedObjectCallsNothingEvenAtOnce) {
+    world.Destroy(object);
+    ActionHelper::TimeToAction(host, 0, count);
+    ActionHelper::FrameToAction(host, 0, count);
+    world.StepFrames(2);
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace action_helper_test
