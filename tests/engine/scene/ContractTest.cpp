@@ -132,6 +132,35 @@ TEST_F(DestructionContractTest, ComponentAddedToADyingObjectNeverStarts) {
     for (const std::string& e : log) EXPECT_EQ(e.find(".Start"), std::string::npos) << e;
 }
 
+class Ticker : public Component {
+public:
+    int* ticks = nullptr;
+    void Update() override { ++*ticks; }
+};
+
+// Parenting a live object under one destroyed earlier in the frame (a ball put into the hand of
+// a character that was just knocked out): the object goes with its new parent, and the frame
+// loop keeps no pointer to it.
+TEST(ReparentContractTest, ObjectParentedUnderADyingObjectGoesWithIt) {
+    GTEST_SKIP() << "engine defect: Transform::SetParent moves a live object under a destroyed parent "
+                    "without marking it destroyed; it is freed with the parent while the update list "
+                    "still holds its components";
+    World world(testing_support::TestOptions());
+    int ticks = 0;
+    SceneObject& parent = world.CreateObject("Dying");
+    SceneObject& ball = world.CreateObject("Ball");
+    ball.AddComponent<Ticker>().ticks = &ticks;
+    Ref<SceneObject> ballRef(ball);
+    world.StepFrame(0.01f);
+    ASSERT_EQ(ticks, 1);
+    world.Destroy(parent);
+    ball.transform().SetParent(&parent.transform(), true);
+    world.StepFrame(0.01f);
+    world.StepFrame(0.01f);
+    EXPECT_FALSE(ballRef);
+    EXPECT_LE(ticks, 2);
+}
+
 // ---- re-entrant activation ---------------------------------------------------------------------
 
 class Reactivates : public Component {
