@@ -303,6 +303,8 @@ struct PhysicsWorld::Impl {
         Rigidbody* own = j.GetComponent<Rigidbody>();
         Rigidbody* other = j.connectedBody.Get();
         if (!own || !other || own == other || !own->body() || !other->body()) return;
+        // Reading the bodies may flush pending work, which can connect this joint already.
+        if (constraints.count(&j)) return;
         btRigidBody& a = *own->body()->rigid();
         btRigidBody& b = *other->body()->rigid();
         const Transform& t = j.transform();
@@ -504,14 +506,17 @@ struct PhysicsWorld::Impl {
         triggerPairs = std::move(nowTriggers);
 
         // Callbacks may destroy, disable or create anything; the lists above are copies.
-        // A contact whose collider was switched off meanwhile is not reported.
-        auto live = [](Collider* c) { return c && c->isActiveAndEnabled(); };
-        for (auto& e : newCollisions) {
-            SceneObject* r = e.receiver.Get();
-            SceneObject* o = e.other.Get();
-            if (!r || !o || !o->activeInHierarchy()) continue;
-            Deliver(*r, [&](Component& c) { c.OnCollisionEnter(e.collision); });
+        // A contact whose side was switched off by an earlier callback of this step is not
+        // reported; the second side of one contact hears it even when the first switched itself
+        // off (the entries come in pairs, one per side).
+        auto active = [](const Ref<SceneObject>& o) { return o && o.Get()->activeInHierarchy(); };
+        for (std::size_t i = 0; i + 1 < newCollisions.size(); i += 2) {
+            if (!active(newCollisions[i].receiver) || !active(newCollisions[i].other)) continue;
+            for (CollisionEntry* e : {&newCollisions[i], &newCollisions[i + 1]})
+                if (SceneObject* r = e->receiver.Get(); r && e->other)
+                    Deliver(*r, [&](Component& c) { c.OnCollisionEnter(e->collision); });
         }
+        auto live = [](Collider* c) { return c && c->isActiveAndEnabled(); };
         for (auto& e : newTriggers) {
             Collider* t = e.trigger.Get();
             Collider* o = e.other.Get();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/render/Material.h"
 #include "game/characters/CharacterCameraRig.h"
 #include "game/characters/PlayerView.h"
@@ -110,8 +111,7 @@ void CharacterControllerBase::HitEvent(Hit hitEvent, float) {
 
 void CharacterControllerBase::MobileVibe() {
     if (!isEnableVibe) return;
-    // The device's vibration service is not part of the engine yet; a headless run has no
-    // motor to drive, so nothing happens here for now.
+    engine::DeviceServices::Of(world()).Vibrate(10);
 }
 
 void CharacterControllerBase::Success() {

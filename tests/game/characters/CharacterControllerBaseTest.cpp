@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -175,6 +176,23 @@ TEST_F(CharacterControllerBaseTest, InitPlacesTheBodyOnItsStartPointAndReportsAM
     c.Init(&stage, 4, list);
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "starting at the origin"));
     EXPECT_NEAR(glm::distance(c.Position(), Vec3(0)), 0, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterControllerBaseTest, CoinHitVibratesTenMillisecondsOnlyWhenEnabled) {
+    auto& c = Spawn(1);
+    InitAll();
+    auto& device = engine::DeviceServices::Of(world);
+    c.isEnableVibe = false;
+    c.HitEvent(Hit::Coin, 0);
+    EXPECT_TRUE(device.vibrations().empty());
+    c.isEnableVibe = true;
+    c.HitEvent(Hit::Coin, 0);
+    c.HitEvent(Hit::AttackItem, 0);
+    EXPECT_EQ(device.vibrations(), std::vector<int>{10});
 }
 
 }  // namespace
