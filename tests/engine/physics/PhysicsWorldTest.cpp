@@ -126,6 +126,28 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffByAContactHearsNoMoreContactsOfThatS
     EXPECT_EQ(moverLog.triggers.size(), 1u);
 }
 
+// Switches its own object off at the first collision it hears.
+class SwitchOffOnCollision : public Component {
+public:
+    int collisions = 0;
+    void OnCollisionEnter(const Collision&) override {
+        ++collisions;
+        sceneObject().SetActive(false);
+    }
+};
+
+TEST_F(PhysicsWorldTest, ABodySwitchedOffByItsCollisionIsHeardOnceByWhatItHit) {
+    // The ball lands on the seam of two floors: two contacts in one step.
+    auto& left = Box("Left", {-1, -0.5f, 0}, {2, 1, 4}).AddComponent<ContactLog>();
+    auto& right = Box("Right", {1, -0.5f, 0}, {2, 1, 4}).AddComponent<ContactLog>();
+    auto& ball = Ball("Ball", {0, 2, 0}).AddComponent<SwitchOffOnCollision>();
+    Seconds(2);
+    EXPECT_EQ(ball.collisions, 1);
+    // Whichever side of the first contact is called first, the floor hears it; the second
+    // contact, with a ball already gone, is not reported.
+    EXPECT_EQ(left.collisions.size() + right.collisions.size(), 1u);
+}
+
 TEST_F(PhysicsWorldTest, CollisionEntryCarriesTheOtherObjectAndEveryContactPoint) {
     SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     auto& floorLog = floor.AddComponent<ContactLog>();
@@ -279,6 +301,25 @@ TEST_F(PhysicsWorldTest, JointKeepsTwoBodiesTogether) {
     Seconds(2);
     // Hanging from the anchor point: the limb's top stays one unit below it... within slack.
     EXPECT_NEAR(glm::distance(limb.transform().position(), Vec3(0, 5, 0)), 1.0f, 0.1f);
+}
+
+TEST_F(PhysicsWorldTest, JointEnabledWhileItsBodiesAreStillPendingIsConnectedOnce) {
+    // Reading the bodies flushes the pending ones, which connects the joint on the way; the
+    // outer connection must not build (and free) a second constraint.
+    SceneObject& a = world.CreateObject("A");
+    a.AddComponent<SphereCollider>().radius = 0.2f;
+    a.AddComponent<Rigidbody>().SetKinematic(true);
+    SceneObject& b = world.CreateObject("B");
+    b.transform().SetPosition({0, -1, 0});
+    b.AddComponent<SphereCollider>().radius = 0.2f;
+    b.AddComponent<Rigidbody>();
+    auto& joint = b.AddComponent<Joint>();
+    joint.SetEnabled(false);
+    joint.connectedBody = a.GetComponent<Rigidbody>();
+    joint.SetEnabled(true);
+    Seconds(0.2f);
+    EXPECT_TRUE(joint.IsConnected());
+    EXPECT_NEAR(glm::distance(b.transform().position(), a.transform().position()), 1.0f, 0.1f);
 }
 
 TEST_F(PhysicsWorldTest, StaticMeshFloorHoldsABall) {
