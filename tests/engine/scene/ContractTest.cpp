@@ -3,10 +3,12 @@
 // the tree while the world is tearing an object down.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/tween/TweenEngine.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -213,6 +215,39 @@ TEST(MissingReferenceContractTest, ComponentOfADestroyedObjectIsNotActiveAndRuns
     };
     host.StartRoutine(routine(ran));
     EXPECT_FALSE(ran);
+}
+
+// ---- the current world ------------------------------------------------------------------------
+
+// Worlds are not always destroyed in the reverse order of their creation (a fixture that
+// rebuilds its world while a helper world lives); the current world must never be a
+// destroyed one.
+TEST(CurrentWorldContractTest, DestroyingWorldsOutOfOrderLeavesNoDanglingCurrent) {
+    GTEST_SKIP() << "engine defect: World keeps only its predecessor; destroying an older world first "
+                    "leaves World::Current() pointing at it once the newer one goes";
+    ASSERT_EQ(World::Current(), nullptr);
+    auto older = std::make_unique<World>(testing_support::TestOptions());
+    auto newer = std::make_unique<World>(testing_support::TestOptions());
+    older.reset();
+    EXPECT_EQ(World::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+// ---- tween callbacks -------------------------------------------------------------------------
+
+// A delayed call that clears every tween (a scene change started from a tween callback) while
+// the engine is stepping its list: later tweens of that pass are simply gone.
+TEST(TweenContractTest, KillAllFromATweenCallbackDuringTheStep) {
+    GTEST_SKIP() << "engine defect: TweenEngine::KillAll clears the list that AfterRoutines is walking "
+                    "with a stale count, so the walk reads past the end";
+    World world(testing_support::TestOptions());
+    int later = 0;
+    tweens::DelayedCall(world, 0.01f, [&world] { TweenEngine::Of(world).KillAll(false); });
+    for (int i = 0; i < 8; ++i) tweens::DelayedCall(world, 0.01f, [&later] { ++later; });
+    world.StepFrame(0.02f);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(TweenEngine::Of(world).activeCount(), 0u);
 }
 
 }  // namespace contract_test
