@@ -163,6 +163,27 @@ TEST(ReparentContractTest, ObjectParentedUnderADyingObjectGoesWithIt) {
     EXPECT_LE(ticks, 2);
 }
 
+class DestroysItsObjectInAwake : public Component {
+public:
+    void Awake() override { world().Destroy(sceneObject()); }
+};
+
+// An object that removes itself on creation (a duplicate, a development-only helper): its
+// other components and its children never come to life, and nothing is left queued for Start.
+TEST_F(DestructionContractTest, ObjectDestroyedByItsOwnAwakeWakesNothingElse) {
+    GTEST_SKIP() << "engine defect: activation goes on through the remaining components and children of "
+                    "an object destroyed by an Awake; they are queued for Start and freed at frame end";
+    World world(testing_support::TestOptions());
+    auto templ = std::make_unique<SceneObject>("SelfRemoving");
+    templ->AddComponent<DestroysItsObjectInAwake>();
+    templ->AddComponent<OrderedProbe>();
+    templ->AddDetachedChild(std::make_unique<SceneObject>("Child")).AddComponent<OrderedProbe>();
+    world.Instantiate(*templ);
+    world.StepFrame(0.01f);
+    world.StepFrame(0.01f);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 // ---- re-entrant activation ---------------------------------------------------------------------
 
 class Reactivates : public Component {
