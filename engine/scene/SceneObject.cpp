@@ -24,13 +24,19 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+    std::vector<SceneObject*> changed;
+    CollectActivityChanges(parentActive, changed);
+    if (changed.empty() || !world_) return;
+    if (activeInHierarchy_) world_->ActivateComponents(changed);
+    else world_->DeactivateComponents(changed);
+}
+
+void SceneObject::CollectActivityChanges(bool parentActive, std::vector<SceneObject*>& changed) {
     const bool now = activeSelf_ && parentActive && world_ != nullptr && !destroyQueued_;
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_) return;  // then nothing below changes either
     activeInHierarchy_ = now;
-    if (now) world_->ActivateComponents(*this);
-    else world_->DeactivateComponents(*this);
-    // Callbacks may have changed the flag again; children follow what holds now.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+    changed.push_back(this);
+    for (auto& c : children_) c->CollectActivityChanges(now, changed);
 }
 
 Component& SceneObject::AddComponent(const ComponentType& type) {
@@ -41,7 +47,13 @@ Component& SceneObject::AddComponent(const ComponentType& type) {
     c->type_ = &type;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (world_) world_->BringToLife(ref);
+    if (destroyQueued_) {
+        // Added to a dying object: it goes with the object and never comes to life.
+        ref.destroyQueued_ = true;
+        ref.MarkDestroyed();
+    } else if (world_) {
+        world_->BringToLife(ref);
+    }
     return ref;
 }
 
@@ -65,10 +77,13 @@ std::unique_ptr<SceneObject> SceneObject::TakeChild(SceneObject& child) {
 }
 
 void SceneObject::InsertChild(std::unique_ptr<SceneObject> child, std::size_t index) {
+    SceneObject& ref = *child;
     child->transform_.parent_ = &transform_;
     child->transform_.MarkDirty();
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    // A child put under a dying object goes with it.
+    if (destroyQueued_ && world_ && !ref.destroyQueued_) world_->MarkSubtreeDestroyed(ref);
 }
 
 void SceneObject::SetWorldRecursive(World* world) {
@@ -87,18 +102,18 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     World* w = worldOrNull();
-    if (!w || destroyQueued_ || !object_->activeInHierarchy()) return;
+    if (!w || !alive() || !object_->activeInHierarchy()) return;
     if (enabled) w->Enable(*this);
     else w->Disable(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyQueued_ && object_ && object_->activeInHierarchy();
+    return enabled_ && alive() && object_ && object_->activeInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     World* w = worldOrNull();
-    if (!w || !object_->activeInHierarchy() || destroyQueued_) {
+    if (!w || !object_->activeInHierarchy() || !alive()) {
         Log::Warning("routine not started: '" + object_->name() + "' is inactive");
         return {};
     }

@@ -67,7 +67,10 @@ private:
     std::unique_ptr<SceneObject> TakeChild(SceneObject& child);
     void InsertChild(std::unique_ptr<SceneObject> child, std::size_t index);
     void SetWorldRecursive(World* world);
+    // Sets the flags of the whole subtree first, so a waking component sees its hierarchy as
+    // it now is; then the world runs the callbacks.
     void UpdateActiveInHierarchy(bool parentActive);
+    void CollectActivityChanges(bool parentActive, std::vector<SceneObject*>& changed);
 
     std::string name_;
     std::string tag_ = "Untagged";

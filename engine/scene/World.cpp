@@ -9,24 +9,27 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
+// Live worlds, newest last; the newest is the running game. Worlds may end in any order.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+}  // namespace
 
-World* World::Current() { return gCurrent; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 World::World(WorldOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
       resources_(*this, options_.assetsRoot),
       routines_(time_) {
-    previous_ = gCurrent;
-    gCurrent = this;
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
     DestroyEverything();
     systems_.clear();
-    if (gCurrent == this) gCurrent = previous_;
+    std::erase(LiveWorlds(), this);
 }
 
 void World::DestroyEverything() {
@@ -121,7 +124,8 @@ void World::Destroy(SceneObject& object) {
 }
 
 void World::Destroy(Component& component) {
-    if (component.destroyQueued_ || component.worldOrNull() != this) return;
+    // A component of a dying object already goes with it.
+    if (component.destroyQueued_ || !component.alive() || component.worldOrNull() != this) return;
     component.destroyQueued_ = true;
     component.MarkDestroyed();
     Unregister(component);
@@ -142,14 +146,16 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void World::Kill(SceneObject& o) {
-    for (auto& c : o.components_) {
+    // Index loops: callbacks may add components or children to the dying object.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
+            Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
         }
-        if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        if (c->awoken_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
-    for (auto& ch : o.children_) Kill(*ch);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) Kill(*o.children_[i]);
 }
 
 void World::FlushDestroyed() {
@@ -216,29 +222,45 @@ void World::Invoke(Component& c, const char* what, F&& f) {
     }
 }
 
-void World::ActivateComponents(SceneObject& object) {
-    // Index loop: Awake may add components.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if (c.destroyQueued_) continue;
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            Invoke(c, "Awake", [&] { c.Awake(); });
+void World::ActivateComponents(const std::vector<SceneObject*>& objects) {
+    // Every component coming to life, in tree order, then by the project's execution order.
+    std::vector<Ref<Component>> waking;
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_)
+            if (c->alive()) {
+                c->executionOrder_ = options_.project.ExecutionOrderOf(c->type().name);
+                waking.emplace_back(c.get());
+            }
+    std::stable_sort(waking.begin(), waking.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        return a.Get()->executionOrder_ < b.Get()->executionOrder_;
+    });
+    // Callbacks may destroy or deactivate what comes later: check each one before its turn.
+    for (const Ref<Component>& ref : waking) {
+        Component* c = ref.Get();
+        if (!c || !c->object_->activeInHierarchy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Invoke(*c, "Awake", [c] { c->Awake(); });
         }
-        if (!object.activeInHierarchy_) return;  // Awake deactivated the object
-        if (c.enabled_ && !c.enabledCalled_ && !c.destroyQueued_) Enable(c);
+        if (c->alive() && c->enabled_ && !c->enabledCalled_ && c->object_->activeInHierarchy_) Enable(*c);
     }
 }
 
-void World::DeactivateComponents(SceneObject& object) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        routines_.StopAll(c);
-        if (c.enabledCalled_) Disable(c);
+void World::DeactivateComponents(const std::vector<SceneObject*>& objects) {
+    std::vector<Ref<Component>> going;
+    for (SceneObject* o : objects)
+        for (auto& c : o->components_) going.emplace_back(c.get());
+    for (const Ref<Component>& ref : going) {
+        Component* c = ref.Get();
+        // A callback may have switched the object on again: leave the rest enabled.
+        if (!c || c->object_->activeInHierarchy_) continue;
+        routines_.StopAll(*c);
+        if (c->enabledCalled_) Disable(*c);
     }
 }
 
 void World::BringToLife(Component& c) {
+    c.executionOrder_ = options_.project.ExecutionOrderOf(c.type().name);
     if (!c.object_->activeInHierarchy_) return;  // Awake waits for activation
     c.awoken_ = true;
     Invoke(c, "Awake", [&] { c.Awake(); });
@@ -266,7 +288,6 @@ void World::Disable(Component& c) {
 void World::Register(Component& c) {
     const ComponentType& t = c.type();
     const bool wants[4] = {t.hasUpdate, t.hasFixedUpdate, t.hasLateUpdate, t.hasGUI};
-    c.executionOrder_ = options_.project.ExecutionOrderOf(t.name);
     for (int cb = 0; cb < 4; ++cb) {
         if (!wants[cb] || c.dispatchSlot_[cb] >= 0) continue;
         auto& list = lists_[cb];
@@ -299,8 +320,11 @@ void World::RunPendingStarts() {
         pendingStartHoles_ = false;
         for (Component* c : batch)
             if (c) c->startSlot_ = -1;
+        std::erase(batch, nullptr);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
         for (Component* c : batch) {
-            if (!c || c->started_ || !c->enabledCalled_ || c->destroyQueued_) continue;
+            if (c->started_ || !c->enabledCalled_ || !c->alive()) continue;
             c->started_ = true;
             Invoke(*c, "Start", [&] { c->Start(); });
             if (c->enabledCalled_ && !c->destroyQueued_) Register(*c);

@@ -119,8 +119,8 @@ private:
     };
 
     // life cycle
-    void ActivateComponents(SceneObject& object);
-    void DeactivateComponents(SceneObject& object);
+    void ActivateComponents(const std::vector<SceneObject*>& objects);
+    void DeactivateComponents(const std::vector<SceneObject*>& objects);
     void BringToLife(Component& c);  // after AddComponent on a live object
     void Enable(Component& c);
     void Disable(Component& c);
@@ -144,7 +144,6 @@ private:
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
     WorldOptions options_;
-    World* previous_ = nullptr;
     Time time_;
     Random random_;
     Resources resources_;

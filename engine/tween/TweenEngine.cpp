@@ -14,7 +14,8 @@ void TweenEngine::AfterRoutines() {
     const float real = world_.time().unscaledDeltaTime();
     // Index loop: callbacks may add tweens, which first run next frame.
     const std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    walking_ = true;
+    for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         TweenHandle t = tweens_[i];
         if (!t || !t->active()) continue;
         if (t->link() && !t->link()->alive) {
@@ -23,6 +24,7 @@ void TweenEngine::AfterRoutines() {
         }
         t->Advance(t->realTime() ? real : scaled);
     }
+    walking_ = false;
     std::erase_if(tweens_, [](const TweenHandle& t) { return !t || !t->active(); });
 }
 
@@ -43,7 +45,8 @@ void TweenEngine::KillAll(bool complete) {
     auto all = tweens_;
     for (auto& t : all)
         if (t) t->Kill(complete);
-    tweens_.clear();
+    // While the list is being walked, the walk itself drops the killed tweens.
+    if (!walking_) tweens_.clear();
 }
 
 std::size_t TweenEngine::activeCount() const {

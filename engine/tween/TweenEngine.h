@@ -36,6 +36,7 @@ private:
     void Forget(const Tween& tween);  // the tween now belongs to a sequence
     World& world_;
     std::vector<TweenHandle> tweens_;
+    bool walking_ = false;
 };
 
 // A tween that sets a value from a start (read when it starts) to an end.
