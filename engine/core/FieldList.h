@@ -43,6 +43,8 @@ struct Field {
     std::function<void(Base&, std::string_view)> parse;          // a table cell; throws FieldError
     std::function<void(Base&, const Base&)> copy;
     std::function<void(Base&, const RemapContext&)> remap;       // empty: nothing to remap
+    std::function<bool(const Base&)> isSet;                      // references: whether set
+    bool required = false;  // a file that leaves it unset does not load
 };
 
 template <class Base>
@@ -66,8 +68,23 @@ public:
         if constexpr (Codec::kRemaps)
             f.remap = [member](Base& b, const RemapContext& r) { Codec::Remap(static_cast<C&>(b).*member, r); };
         remaps_ |= static_cast<bool>(f.remap);
+        if constexpr (requires(const M& m) { Codec::IsSet(m); })
+            f.isSet = [member](const Base& b) { return Codec::IsSet(static_cast<const C&>(b).*member); };
         fields_.push_back(std::move(f));
         return *this;
+    }
+
+    // Marks the field added last as one the object cannot work without (references only).
+    FieldList& Required() {
+        if (fields_.empty() || !fields_.back().isSet) throw std::logic_error("only a reference field can be required");
+        fields_.back().required = true;
+        return *this;
+    }
+    // The first required field that `object` leaves unset, or none.
+    const Field<Base>* FirstMissing(const Base& object) const {
+        for (const auto& f : fields_)
+            if (f.required && !f.isSet(object)) return &f;
+        return nullptr;
     }
 
     const std::vector<Field<Base>>& fields() const { return fields_; }

@@ -69,6 +69,7 @@ struct FieldCodec<Ref<T>> {
         detail::ThrowType("an object path, {\"asset\": path} or null", j);
     }
     static void Parse(Ref<T>&, std::string_view) { throw FieldError("a reference cannot be read from a table cell"); }
+    static bool IsSet(const Ref<T>& r) { return static_cast<bool>(r); }
     static void Remap(Ref<T>& r, const RemapContext& map) {
         if (T* p = r.Get())
             if (Object* q = map.Find(p)) r = Ref<T>(static_cast<T*>(q));

@@ -91,6 +91,14 @@ public:
 
     void AddRoot(SceneObject& o) { roots_.push_back(&o); }
 
+    // After references are resolved: every component of this file has its required parts.
+    void CheckRequired() const {
+        for (const auto& [component, path] : built_)
+            if (const auto* f = component->type().fields->FirstMissing(*component))
+                throw FieldPathError(path + "/" + f->name, "the required field '" + f->name + "' of " +
+                                                               component->type().name + " is not set");
+    }
+
     [[noreturn]] void Rethrow(const FieldPathError& e) const { throw LoadError(file_, e.path(), e.what()); }
 
 private:
@@ -142,6 +150,7 @@ private:
                 if (!type || !type->create) throw FieldPathError("/type", "unknown component type '" + typeName + "'");
                 Component& comp = o.AddComponent(*type);
                 type->fields->Load(comp, c, this, {"type"});
+                built_.push_back({&comp, Path()});
             } catch (const FieldPathError& e) {
                 throw FieldPathError(at + e.path(), e.what());
             } catch (const FieldError& e) {
@@ -207,6 +216,7 @@ private:
     World& world_;
     std::string file_;
     std::vector<SceneObject*> roots_;
+    std::vector<std::pair<Component*, std::string>> built_;  // with their JSON paths
 };
 
 template <class F>
@@ -248,6 +258,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::ParseScene(const std::str
             }
         }
         b.RunDeferred();
+        b.CheckRequired();
         return out;
     });
 }
@@ -270,6 +281,7 @@ std::unique_ptr<SceneObject> SceneLoader::ParsePrefab(const std::string& text, c
         }
         b.AddRoot(*root);
         b.RunDeferred();
+        b.CheckRequired();
         return root;
     });
 }

@@ -38,27 +38,27 @@ constexpr int kPathResolution = 10;
 
 void CharacterView::DeclareFields(engine::FieldList<engine::Component>& f) {
     Component::DeclareFields(f);
-    f.Add("root", &CharacterView::root)
-        .Add("rb", &CharacterView::rb)
-        .Add("animationRoot", &CharacterView::animationRoot)
-        .Add("ragdollRoot", &CharacterView::ragdollRoot)
-        .Add("animator", &CharacterView::animator)
-        .Add("ragdollAnimator", &CharacterView::ragdollAnimator)
-        .Add("animatorRenderer", &CharacterView::animatorRenderer)
-        .Add("attackItemGeneratePosition", &CharacterView::attackItemGeneratePosition)
-        .Add("attackItem", &CharacterView::attackItem)
-        .Add("ballPoint", &CharacterView::ballPoint)
+    f.Add("root", &CharacterView::root).Required()
+        .Add("rb", &CharacterView::rb).Required()
+        .Add("animationRoot", &CharacterView::animationRoot).Required()
+        .Add("ragdollRoot", &CharacterView::ragdollRoot).Required()
+        .Add("animator", &CharacterView::animator).Required()
+        .Add("ragdollAnimator", &CharacterView::ragdollAnimator).Required()
+        .Add("animatorRenderer", &CharacterView::animatorRenderer).Required()
+        .Add("attackItemGeneratePosition", &CharacterView::attackItemGeneratePosition).Required()
+        .Add("attackItem", &CharacterView::attackItem).Required()
+        .Add("ballPoint", &CharacterView::ballPoint).Required()
         .Add("isShowAttackLine", &CharacterView::isShowAttackLine)
         .Add("attackLine", &CharacterView::attackLine)
-        .Add("attackRange", &CharacterView::attackRange)
+        .Add("attackRange", &CharacterView::attackRange).Required()
         .Add("throwPointer", &CharacterView::throwPointer)
         .Add("forwardPower", &CharacterView::forwardPower)
         .Add("upPower", &CharacterView::upPower)
         .Add("impactTime", &CharacterView::impactTime)
-        .Add("playerEffectView", &CharacterView::playerEffectView)
-        .Add("animEventController", &CharacterView::animEventController)
-        .Add("belt", &CharacterView::belt)
-        .Add("holdBall", &CharacterView::holdBall)
+        .Add("playerEffectView", &CharacterView::playerEffectView).Required()
+        .Add("animEventController", &CharacterView::animEventController).Required()
+        .Add("belt", &CharacterView::belt).Required()
+        .Add("holdBall", &CharacterView::holdBall).Required()
         .Add("failedForceMin", &CharacterView::failedForceMin)
         .Add("failedForceMax", &CharacterView::failedForceMax);
 }
@@ -75,34 +75,15 @@ std::string PathOf(const engine::SceneObject& o) {
 }  // namespace
 
 bool CharacterView::CheckRequired() {
-    // Without these parts a body cannot stand, move or throw. Report the first one missing by
-    // name here, once, instead of failing somewhere in the middle of a match.
-    const std::pair<const char*, bool> required[] = {
-        {"root", static_cast<bool>(root)},
-        {"rb", static_cast<bool>(rb)},
-        {"animationRoot", static_cast<bool>(animationRoot)},
-        {"ragdollRoot", static_cast<bool>(ragdollRoot)},
-        {"animator", static_cast<bool>(animator)},
-        {"ragdollAnimator", static_cast<bool>(ragdollAnimator)},
-        {"animatorRenderer", static_cast<bool>(animatorRenderer)},
-        {"attackItemGeneratePosition", static_cast<bool>(attackItemGeneratePosition)},
-        {"attackItem", static_cast<bool>(attackItem)},
-        {"ballPoint", static_cast<bool>(ballPoint)},
-        {"attackRange", static_cast<bool>(attackRange)},
-        {"playerEffectView", static_cast<bool>(playerEffectView)},
-        {"animEventController", static_cast<bool>(animEventController)},
-        {"belt", static_cast<bool>(belt)},
-        {"holdBall", static_cast<bool>(holdBall)},
-    };
-    for (const auto& [name, present] : required) {
-        if (!present) {
-            missingField_ = name;
-            engine::Log::Error(type().name + " on '" + PathOf(sceneObject()) + "': the required field '" + name +
-                               "' is not set; this character cannot play");
-            return false;
-        }
-    }
-    return true;
+    // Without its required parts a body cannot stand, move or throw. Scene files that leave
+    // one out do not load; a body built in code reports the first one missing here, once,
+    // instead of failing somewhere in the middle of a match.
+    const auto* missing = type().fields->FirstMissing(*this);
+    if (!missing) return true;
+    missingField_ = missing->name;
+    engine::Log::Error(type().name + " on '" + PathOf(sceneObject()) + "': the required field '" + missing->name +
+                       "' is not set; this character cannot play");
+    return false;
 }
 
 void CharacterView::Awake() {

@@ -124,6 +124,32 @@ TEST_F(SceneDataTest, FaultsNameTheFileAndJsonPath) {
     EXPECT_TRUE(world.roots().empty()) << "a broken file must leave nothing in the world";
 }
 
+class NeedsTarget : public Component {
+public:
+    Ref<SceneObject> target;
+    static void DeclareFields(FieldList<Component>& f) {
+        Component::DeclareFields(f);
+        f.Add("target", &NeedsTarget::target).Required();
+    }
+};
+
+TEST_F(SceneDataTest, RequiredReferenceLeftUnsetIsALoadError) {
+    TypeRegistry::Get().Register<NeedsTarget>("TestNeedsTarget");
+    EXPECT_NO_THROW(Parse(R"({"objects": [{"name": "A", "components": [{"type": "TestNeedsTarget", "target": "A"}]}]})"));
+    for (const char* text : {R"({"objects": [{"name": "A", "components": [{"type": "TestNeedsTarget"}]}]})",
+                             R"({"objects": [{"name": "A", "components": [{"type": "TestNeedsTarget", "target": null}]}]})"}) {
+        try {
+            Parse(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.jsonPath(), "/objects/0/components/0/target");
+            EXPECT_NE(e.message().find("required field 'target'"), std::string::npos) << e.what();
+        }
+    }
+    FieldList<Component> plain;
+    EXPECT_THROW(plain.Add("count", &Linker::count).Required(), std::logic_error);
+}
+
 TEST_F(SceneDataTest, PrefabCopiesTakeOverridesAndKeepTheirOwnReferences) {
     world.LoadScene("Sample");
     SceneObject* placed = world.Find("PlacedBall");
