@@ -43,8 +43,6 @@ using ExecutionOrderContractTest = ContractFixture;
 // must have run; the project's execution order is what guarantees it, wherever the two sit in
 // the scene file.
 TEST_F(ExecutionOrderContractTest, OrderAppliesToFirstEnableAndStartOfOneLoad) {
-    GTEST_SKIP() << "engine defect: execution order only sorts Update/FixedUpdate/LateUpdate; "
-                    "OnEnable and Start of one scene load run in file order";
     TypeRegistry::Get().Register<RigLike>("ContractRig");
     TypeRegistry::Get().Register<ControllerLike>("ContractController");
     auto options = testing_support::TestOptions();
@@ -72,8 +70,6 @@ public:
 };
 
 TEST(HierarchyContractTest, ParentWakingInACopySeesItsActiveChildren) {
-    GTEST_SKIP() << "engine defect: children of a hierarchy coming to life are still inactive while "
-                    "the parent's Awake/OnEnable run, so lookups into children find nothing";
     World world(testing_support::TestOptions());
     auto templ = std::make_unique<SceneObject>("Template");
     templ->AddComponent<ParentLooksDown>();
@@ -104,8 +100,6 @@ using DestructionContractTest = ContractFixture;
 // A component that tidies up a sibling while its whole object goes: the sibling goes with the
 // object, once, and nothing touches freed memory.
 TEST_F(DestructionContractTest, DestroyingASiblingFromOnDestroyOfADyingObject) {
-    GTEST_SKIP() << "engine defect: World::Destroy(Component&) accepts a component of an object already "
-                    "being destroyed; FlushDestroyed then reads it after the object was freed";
     World world(testing_support::TestOptions());
     SceneObject& o = world.CreateObject("Dying");
     o.AddComponent<DestroysSiblingOnDestroy>();
@@ -123,8 +117,6 @@ public:
 // A component added to a dying object must not come to life (nor be queued for Start) with an
 // object that is about to be freed.
 TEST_F(DestructionContractTest, ComponentAddedToADyingObjectNeverStarts) {
-    GTEST_SKIP() << "engine defect: AddComponent on an object queued for destruction runs Awake/OnEnable "
-                    "and queues Start; the pending-start list then holds a freed component";
     World world(testing_support::TestOptions());
     SceneObject& o = world.CreateObject("Dying");
     o.AddComponent<AddsOnDestroy>();
@@ -144,9 +136,6 @@ public:
 // a character that was just knocked out): the object goes with its new parent, and the frame
 // loop keeps no pointer to it.
 TEST(ReparentContractTest, ObjectParentedUnderADyingObjectGoesWithIt) {
-    GTEST_SKIP() << "engine defect: Transform::SetParent moves a live object under a destroyed parent "
-                    "without marking it destroyed; it is freed with the parent while the update list "
-                    "still holds its components";
     World world(testing_support::TestOptions());
     int ticks = 0;
     SceneObject& parent = world.CreateObject("Dying");
@@ -171,8 +160,6 @@ public:
 // An object that removes itself on creation (a duplicate, a development-only helper): its
 // other components and its children never come to life, and nothing is left queued for Start.
 TEST_F(DestructionContractTest, ObjectDestroyedByItsOwnAwakeWakesNothingElse) {
-    GTEST_SKIP() << "engine defect: activation goes on through the remaining components and children of "
-                    "an object destroyed by an Awake; they are queued for Start and freed at frame end";
     World world(testing_support::TestOptions());
     auto templ = std::make_unique<SceneObject>("SelfRemoving");
     templ->AddComponent<DestroysItsObjectInAwake>();
@@ -204,8 +191,6 @@ public:
 };
 
 TEST(ActivationContractTest, ObjectReactivatedFromOnDisableHasEveryComponentEnabled) {
-    GTEST_SKIP() << "engine defect: DeactivateComponents keeps disabling the remaining components after a "
-                    "callback re-activated the object";
     World world(testing_support::TestOptions());
     SceneObject& o = world.CreateObject("Flip");
     o.AddComponent<Reactivates>();
@@ -222,8 +207,6 @@ class Host : public Component {};
 // Destroying an object makes its components read as missing at once; they must not look
 // active, nor run a routine's first step, for the rest of the frame.
 TEST(MissingReferenceContractTest, ComponentOfADestroyedObjectIsNotActiveAndRunsNoRoutine) {
-    GTEST_SKIP() << "engine defect: isActiveAndEnabled and StartRoutine check only the component's own "
-                    "destroy flag, not the object's, so a component of a destroyed object still acts";
     World world(testing_support::TestOptions());
     SceneObject& o = world.CreateObject("Gone");
     Host& host = o.AddComponent<Host>();
@@ -244,8 +227,6 @@ TEST(MissingReferenceContractTest, ComponentOfADestroyedObjectIsNotActiveAndRuns
 // rebuilds its world while a helper world lives); the current world must never be a
 // destroyed one.
 TEST(CurrentWorldContractTest, DestroyingWorldsOutOfOrderLeavesNoDanglingCurrent) {
-    GTEST_SKIP() << "engine defect: World keeps only its predecessor; destroying an older world first "
-                    "leaves World::Current() pointing at it once the newer one goes";
     ASSERT_EQ(World::Current(), nullptr);
     auto older = std::make_unique<World>(testing_support::TestOptions());
     auto newer = std::make_unique<World>(testing_support::TestOptions());
@@ -260,8 +241,6 @@ TEST(CurrentWorldContractTest, DestroyingWorldsOutOfOrderLeavesNoDanglingCurrent
 // A delayed call that clears every tween (a scene change started from a tween callback) while
 // the engine is stepping its list: later tweens of that pass are simply gone.
 TEST(TweenContractTest, KillAllFromATweenCallbackDuringTheStep) {
-    GTEST_SKIP() << "engine defect: TweenEngine::KillAll clears the list that AfterRoutines is walking "
-                    "with a stale count, so the walk reads past the end";
     World world(testing_support::TestOptions());
     int later = 0;
     tweens::DelayedCall(world, 0.01f, [&world] { TweenEngine::Of(world).KillAll(false); });
