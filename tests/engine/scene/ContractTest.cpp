@@ -3,6 +3,8 @@
 // the tree while the world is tearing an object down.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,28 @@ TEST_F(ExecutionOrderContractTest, OrderAppliesToFirstEnableAndStartOfOneLoad) {
     world.StepFrame(0.01f);
     EXPECT_EQ(log, (std::vector<std::string>{"ContractRig.OnEnable", "ContractController.OnEnable", "ContractRig.Start",
                                              "ContractController.Start"}));
+}
+
+// The same across the roots of one scene file: the rig and the controller are usually objects
+// of their own.
+TEST_F(ExecutionOrderContractTest, OrderAppliesAcrossTheRootsOfALoadedScene) {
+    GTEST_SKIP() << "engine defect: World::DoLoadScene attaches the file's roots one by one, so execution "
+                    "order sorts OnEnable and Awake only inside each root";
+    TypeRegistry::Get().Register<RigLike>("ContractRig");
+    TypeRegistry::Get().Register<ControllerLike>("ContractController");
+    const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / "contract_order_assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "Order.json")
+        << R"({"objects": [{"name": "Controller", "components": [{"type": "ContractController"}]},
+                           {"name": "Rig", "components": [{"type": "ContractRig"}]}]})";
+    auto options = testing_support::TestOptions();
+    options.assetsRoot = assets;
+    options.project.executionOrder["ContractRig"] = -100;
+    World world(std::move(options));
+    world.LoadScene("Order");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "ContractRig.OnEnable");
+    EXPECT_EQ(log[1], "ContractController.OnEnable");
 }
 
 // ---- a waking component sees its hierarchy --------------------------------------------------
