@@ -90,7 +90,7 @@ private:
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_)
-        if (!c->destroyQueued_)
+        if (c->alive())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
@@ -99,7 +99,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (!c->destroyQueued_)
+        if (c->alive())
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }

@@ -264,13 +264,13 @@ void World::BringToLife(Component& c) {
     if (!c.object_->activeInHierarchy_) return;  // Awake waits for activation
     c.awoken_ = true;
     Invoke(c, "Awake", [&] { c.Awake(); });
-    if (c.enabled_ && !c.enabledCalled_ && !c.destroyQueued_ && c.object_->activeInHierarchy_) Enable(c);
+    if (c.enabled_ && !c.enabledCalled_ && c.alive() && c.object_->activeInHierarchy_) Enable(c);
 }
 
 void World::Enable(Component& c) {
     c.enabledCalled_ = true;
     Invoke(c, "OnEnable", [&] { c.OnEnable(); });
-    if (!c.enabledCalled_ || c.destroyQueued_) return;  // disabled again inside OnEnable
+    if (!c.enabledCalled_ || !c.alive()) return;  // disabled or destroyed inside OnEnable
     if (c.started_) {
         Register(c);
     } else if (c.startSlot_ < 0) {
@@ -327,7 +327,7 @@ void World::RunPendingStarts() {
             if (c->started_ || !c->enabledCalled_ || !c->alive()) continue;
             c->started_ = true;
             Invoke(*c, "Start", [&] { c->Start(); });
-            if (c->enabledCalled_ && !c->destroyQueued_) Register(*c);
+            if (c->enabledCalled_ && c->alive()) Register(*c);  // Start may have destroyed it
         }
     }
 }
@@ -446,7 +446,17 @@ void World::DoLoadScene(const std::string& name) {
         if (!roots_[i]->persistent_) Destroy(*roots_[i]);
     FlushDestroyed();
     sceneName_ = name;
-    for (auto& o : objects) Attach(std::move(o));
+    // Every root goes in first and wakes in one pass, so the execution order holds across them.
+    std::vector<SceneObject*> changed;
+    for (auto& o : objects) {
+        SceneObject& ref = *o;
+        ref.SetWorldRecursive(this);
+        ref.transform_.parent_ = nullptr;
+        ref.activeInHierarchy_ = false;
+        roots_.push_back(std::move(o));
+        ref.CollectActivityChanges(true, changed);
+    }
+    if (!changed.empty()) ActivateComponents(changed);
 }
 
 }  // namespace engine
