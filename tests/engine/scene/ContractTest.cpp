@@ -63,8 +63,6 @@ TEST_F(ExecutionOrderContractTest, OrderAppliesToFirstEnableAndStartOfOneLoad) {
 // The same across the roots of one scene file: the rig and the controller are usually objects
 // of their own.
 TEST_F(ExecutionOrderContractTest, OrderAppliesAcrossTheRootsOfALoadedScene) {
-    GTEST_SKIP() << "engine defect: World::DoLoadScene attaches the file's roots one by one, so execution "
-                    "order sorts OnEnable and Awake only inside each root";
     TypeRegistry::Get().Register<RigLike>("ContractRig");
     TypeRegistry::Get().Register<ControllerLike>("ContractController");
     const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / "contract_order_assets";
@@ -212,9 +210,6 @@ public:
 // The usual self-removing effect destroys its own object from Start, or from OnEnable when it
 // is switched on again later. The frame loop must not keep it for an Update.
 TEST(SelfRemovalContractTest, ObjectDestroyedFromStartIsNeverUpdated) {
-    GTEST_SKIP() << "engine defect: RunPendingStarts registers a component for Update after a Start that "
-                    "destroyed its object (it checks the component's own destroy flag, not alive()); it is "
-                    "updated once more and then freed while still in the update list";
     World world(testing_support::TestOptions());
     int updates = 0;
     auto& c = world.CreateObject("FromStart").AddComponent<RemovesItsObject>();
@@ -225,8 +220,6 @@ TEST(SelfRemovalContractTest, ObjectDestroyedFromStartIsNeverUpdated) {
 }
 
 TEST(SelfRemovalContractTest, ObjectDestroyedFromALaterOnEnableIsNotUpdatedAgain) {
-    GTEST_SKIP() << "engine defect: World::Enable registers a started component for Update after an OnEnable "
-                    "that destroyed its object (same destroy-flag check); it is freed while still listed";
     World world(testing_support::TestOptions());
     int updates = 0;
     auto& c = world.CreateObject("FromEnable").AddComponent<RemovesItsObject>();
