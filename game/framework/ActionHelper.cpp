@@ -29,27 +29,20 @@ engine::Routine FrameEndRoutine(std::function<void()> callback) {
     Call(callback);
 }
 
-// A component that has gone (alone or with its object) schedules nothing, not even a call
-// that would run at once.
-engine::RoutineHandle Start(engine::Component& instance, engine::Routine routine) {
-    if (!instance.alive()) return {};
-    return instance.StartRoutine(std::move(routine));
-}
-
 }  // namespace
 
 engine::RoutineHandle ActionHelper::TimeToAction(engine::Component& instance, float waitTime,
                                                  std::function<void()> callback) {
-    return Start(instance, TimeRoutine(waitTime, std::move(callback)));
+    return instance.StartRoutine(TimeRoutine(waitTime, std::move(callback)));
 }
 
 engine::RoutineHandle ActionHelper::FrameToAction(engine::Component& instance, int waitFrame,
                                                   std::function<void()> callback) {
-    return Start(instance, FrameRoutine(&instance.time(), waitFrame, std::move(callback)));
+    return instance.StartRoutine(FrameRoutine(&instance.time(), waitFrame, std::move(callback)));
 }
 
 engine::RoutineHandle ActionHelper::FrameEndToAction(engine::Component& instance, std::function<void()> callback) {
-    return Start(instance, FrameEndRoutine(std::move(callback)));
+    return instance.StartRoutine(FrameEndRoutine(std::move(callback)));
 }
 
 }  // namespace app_system
