@@ -33,11 +33,16 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (static_cast<int>(level) < static_cast<int>(s.filter)) return;
-    if (!s.muted && s.capturing == 0)
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(message.size()), message.data());
-    for (auto& [id, sink] : s.sinks) sink(level, message);
+    std::vector<std::pair<int, Sink>> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        if (static_cast<int>(level) < static_cast<int>(s.filter)) return;
+        if (!s.muted && s.capturing == 0)
+            std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(message.size()), message.data());
+        sinks = s.sinks;
+    }
+    // Outside the lock: a sink may write to the log itself.
+    for (auto& [id, sink] : sinks) sink(level, message);
 }
 
 void Log::SetFilter(LogLevel lowestShown) {
@@ -70,6 +75,7 @@ void Log::RemoveSink(int id) {
 
 LogCapture::LogCapture() : previousFilter_(Log::Filter()) {
     sinkId_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(mutex_);  // worker threads log too
         entries_.push_back({level, std::string(text)});
     });
     std::lock_guard lock(State().mutex);

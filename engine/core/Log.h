@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
+    std::mutex mutex_;
     std::vector<Entry> entries_;
     int sinkId_;
     LogLevel previousFilter_;

@@ -20,7 +20,11 @@ float Random::Value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+    const float v = minInclusive + (maxInclusive - minInclusive) * Value();
+    // Rounding can step one float past an end; keep within both.
+    const float lo = minInclusive < maxInclusive ? minInclusive : maxInclusive;
+    const float hi = minInclusive < maxInclusive ? maxInclusive : minInclusive;
+    return v < lo ? lo : (v > hi ? hi : v);
 }
 
 }  // namespace engine

@@ -52,7 +52,8 @@ void RoutineScheduler::Arm(Routine::Handle h) {
 bool RoutineScheduler::Ready(Routine::promise_type& p, bool endOfFrame) const {
     switch (p.kind) {
         case WaitKind::None: return true;
-        case WaitKind::Seconds: return !endOfFrame && time_.timeAsDouble() >= p.resumeAt;
+        // Frame times add up with rounding: 25 frames of 0.02 s must reach 0.5 s.
+        case WaitKind::Seconds: return !endOfFrame && time_.timeAsDouble() >= p.resumeAt - 1e-6;
         case WaitKind::Frame: return !endOfFrame && time_.frameCount() >= p.resumeFrame;
         case WaitKind::EndOfFrame: return endOfFrame;
         case WaitKind::Condition: return !endOfFrame && !p.keepWaiting();

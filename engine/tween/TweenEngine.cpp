@@ -95,12 +95,14 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
 
 void Sequence::Apply(float eased, int) {
     const float now = eased * length_;
+    // Copies, not references: a callback may append to this sequence.
     for (std::size_t i = 0; i < items_.size() && active(); ++i) {
-        Item& item = items_[i];
-        if (item.tween) {
-            if (now >= item.at) item.tween->GotoElapsed(now - item.at);
-        } else if (item.at <= now && (item.at > played_ || (played_ < 0 && item.at == 0))) {
-            item.callback();
+        const float at = items_[i].at;
+        if (TweenHandle tween = items_[i].tween) {
+            if (now >= at) tween->GotoElapsed(now - at);
+        } else if (at <= now && (at > played_ || (played_ < 0 && at == 0))) {
+            const auto callback = items_[i].callback;
+            callback();
         }
     }
     played_ = now;

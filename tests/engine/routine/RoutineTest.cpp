@@ -46,6 +46,21 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesAfterLateUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"LateUpdate", "end of frame"}));
 }
 
+TEST_F(RoutineTest, TimedWaitEndsInTheFrameThatReachesItsTime) {
+    int frames = 0;
+    bool done = false;
+    auto r = [](bool& d) -> Routine {
+        co_await WaitSeconds{0.5f};
+        d = true;
+    };
+    host.StartRoutine(r(done));
+    while (!done && frames < 100) {
+        world.StepFrame(0.02f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 25);  // 25 frames of 0.02 s, whatever the rounding of their sum
+}
+
 TEST_F(RoutineTest, WaitWhileChecksOncePerFrame) {
     bool hold = true;
     bool done = false;
