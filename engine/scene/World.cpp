@@ -181,30 +181,27 @@ void World::FlushDestroyed() {
     }
 }
 
-SceneObject* World::Find(std::string_view name) const {
+template <class Match>
+SceneObject* World::FindActive(Match&& match) const {
+    // Depth first in tree order; an inactive object hides its subtree.
     std::vector<const SceneObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy_) continue;
-        if (o->name_ == name) return const_cast<SceneObject*>(o);
+        if (match(*o)) return const_cast<SceneObject*>(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
     return nullptr;
 }
 
+SceneObject* World::Find(std::string_view name) const {
+    return FindActive([name](const SceneObject& o) { return o.name_ == name; });
+}
+
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    std::vector<const SceneObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) return const_cast<SceneObject*>(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-    }
-    return nullptr;
+    return FindActive([tag](const SceneObject& o) { return o.tag_ == tag; });
 }
 
 // ---- life cycle ------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ private:
     void DoLoadScene(const std::string& name);
     template <class F>
     void ForEachSystem(F&& f);
+    template <class Match>
+    SceneObject* FindActive(Match&& match) const;
     void DestroyEverything();
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
