@@ -33,13 +33,11 @@ World::~World() {
 }
 
 void World::DestroyEverything() {
-    tearingDown_ = true;
     for (auto& r : roots_) r->persistent_ = false;
     while (!roots_.empty()) Destroy(*roots_.back());
     FlushDestroyed();
     routines_.StopEverything();
     resources_.UnloadAll();
-    tearingDown_ = false;
 }
 
 // ---- objects ---------------------------------------------------------------------------------
@@ -145,16 +143,17 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     object.transform_.root().sceneObject().persistent_ = true;
 }
 
+void World::Retire(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    if (c.awoken_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
+}
+
 void World::Kill(SceneObject& o) {
     // Index loops: callbacks may add components or children to the dying object.
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
-        }
-        if (c->awoken_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
-    }
+    for (std::size_t i = 0; i < o.components_.size(); ++i) Retire(*o.components_[i]);
     for (std::size_t i = 0; i < o.children_.size(); ++i) Kill(*o.children_[i]);
 }
 
@@ -163,13 +162,7 @@ void World::FlushDestroyed() {
     while (!graveyard_.empty() || !destroyedComponents_.empty()) {
         auto components = std::move(destroyedComponents_);
         destroyedComponents_.clear();
-        for (Component* c : components) {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                Invoke(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            if (c->awoken_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        }
+        for (Component* c : components) Retire(*c);
         for (Component* c : components) {
             auto& list = c->object_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -304,7 +297,6 @@ void World::Unregister(Component& c) {
     }
     if (c.startSlot_ >= 0) {
         pendingStart_[static_cast<std::size_t>(c.startSlot_)] = nullptr;
-        pendingStartHoles_ = true;
         c.startSlot_ = -1;
     }
 }
@@ -314,7 +306,6 @@ void World::RunPendingStarts() {
     while (!pendingStart_.empty()) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
-        pendingStartHoles_ = false;
         for (Component* c : batch)
             if (c) c->startSlot_ = -1;
         std::erase(batch, nullptr);

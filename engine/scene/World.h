@@ -128,7 +128,8 @@ private:
     void Unregister(Component& c);
     void QueueDestroyed(Component& c);
     void MarkSubtreeDestroyed(SceneObject& o);
-    void Kill(SceneObject& o);  // OnDisable and OnDestroy through the subtree
+    void Retire(Component& c);  // OnDisable and OnDestroy, as they are due
+    void Kill(SceneObject& o);    // Retire through the subtree
     void RunPendingStarts();
     void Dispatch(Callback cb);
     void Compact(DispatchList& list, Callback cb);
@@ -160,12 +161,10 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     DispatchList lists_[4];
     std::vector<Component*> pendingStart_;
-    bool pendingStartHoles_ = false;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
     std::string sceneName_;
     std::string pendingScene_;
     bool inFrame_ = false;
-    bool tearingDown_ = false;
 };
 
 inline World& Component::world() const {
