@@ -30,6 +30,7 @@ struct CheckCase {
     Flags player;
     std::vector<Flags> rivals;
     Status expected;
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckGameTest : public ::testing::TestWithParam<CheckCase> {};
