@@ -1,7 +1,8 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
+
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 
@@ -49,14 +50,7 @@ V SampleKeys(const std::vector<std::pair<float, V>>& keys, float t, Blend blend)
 std::shared_ptr<void> LoadClip(World& world, const std::string& assetPath) {
     const auto path = world.resources().FileOf(assetPath, ".json");
     const std::string file = path.string();
-    std::ifstream in(path);
-    if (!in) throw LoadError(file, "", "the animation clip file is missing");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    const Json j = ReadJsonFile(path, "the animation clip file is missing");
     auto clip = std::make_shared<AnimationClip>(AnimationClip::Parse(j, file, assetPath.substr(assetPath.find_last_of('/') + 1)));
     clip->assetPath = assetPath;
     return clip;

@@ -1,8 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <fstream>
-
 #include "engine/anim/Animator.h"
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 
@@ -79,14 +78,7 @@ namespace {
 std::shared_ptr<void> LoadController(World& world, const std::string& assetPath) {
     const auto path = world.resources().FileOf(assetPath, ".json");
     const std::string file = path.string();
-    std::ifstream in(path);
-    if (!in) throw LoadError(file, "", "the animator controller file is missing");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    const Json j = ReadJsonFile(path, "the animator controller file is missing");
     auto c = std::make_shared<AnimatorController>(AnimatorController::Parse(
         j, file, [&world](const std::string& clip) -> std::shared_ptr<const AnimationClip> {
             return world.resources().Load<AnimationClip>(clip);

@@ -1,8 +1,7 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
-
 #include "engine/render/AssetField.h"
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 
@@ -34,14 +33,7 @@ namespace {
 
 std::shared_ptr<void> LoadMaterial(World& world, const std::string& assetPath) {
     const auto file = world.resources().FileOf(assetPath, ".json");
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string(), "", "the material file is missing");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw LoadError(file.string(), "", std::string("not valid JSON: ") + e.what());
-    }
+    const Json j = ReadJsonFile(file, "the material file is missing");
     auto m = std::make_shared<Material>();
     try {
         FieldsOf<Material>().Load(*m, j, nullptr);

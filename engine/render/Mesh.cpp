@@ -1,11 +1,11 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <stdexcept>
 
 #include "engine/render/AssetField.h"
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 
@@ -212,14 +212,7 @@ std::shared_ptr<void> LoadMesh(World& world, const std::string& assetPath) {
     }
     const auto path = world.resources().FileOf(assetPath, ".json");
     const std::string file = path.string();
-    std::ifstream in(path);
-    if (!in) throw LoadError(file, "", "the mesh file is missing");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    const Json j = ReadJsonFile(path, "the mesh file is missing");
     if (!j.is_object()) throw LoadError(file, "", "expected an object with vertices and indices");
     auto m = std::make_shared<Mesh>();
     m->name = assetPath.substr(assetPath.find_last_of('/') + 1);

@@ -1,7 +1,6 @@
 #include "engine/scene/ProjectSettings.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/scene/JsonFile.h"
 
 namespace engine {
 
@@ -65,17 +64,7 @@ ProjectSettings ProjectSettings::FromJson(const Json& j, const std::string& file
 }
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string(), "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j;
-    try {
-        j = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file.string(), "", std::string("not valid JSON: ") + e.what());
-    }
-    return FromJson(j, file.string());
+    return FromJson(ReadJsonFile(file), file.string());
 }
 
 bool ProjectSettings::HasTag(std::string_view tag) const {

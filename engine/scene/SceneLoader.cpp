@@ -1,30 +1,12 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/scene/Cloner.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/RefField.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string(), "", "cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-Json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
-    }
-}
 
 // Builds one file's objects, detached from the world.
 class FileBuilder final : public LoadContext {
@@ -237,7 +219,10 @@ auto Guarded(FileBuilder& b, const std::string& file, F&& f) {
 }  // namespace
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::ParseScene(const std::string& text, const std::string& file) {
-    const Json j = ParseJson(text, file);
+    return SceneFromJson(ParseJsonText(text, file), file);
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::SceneFromJson(const Json& j, const std::string& file) {
     FileBuilder b(world_, file);
     return Guarded(b, file, [&] {
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
@@ -264,7 +249,10 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::ParseScene(const std::str
 }
 
 std::unique_ptr<SceneObject> SceneLoader::ParsePrefab(const std::string& text, const std::string& file) {
-    const Json j = ParseJson(text, file);
+    return PrefabFromJson(ParseJsonText(text, file), file);
+}
+
+std::unique_ptr<SceneObject> SceneLoader::PrefabFromJson(const Json& j, const std::string& file) {
     FileBuilder b(world_, file);
     return Guarded(b, file, [&] {
         if (!j.is_object() || !j.contains("object"))
@@ -288,12 +276,12 @@ std::unique_ptr<SceneObject> SceneLoader::ParsePrefab(const std::string& text, c
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadScene(const std::string& name) {
     const auto file = world_.resources().FileOf("scenes/" + name, ".json");
-    return ParseScene(ReadFile(file), file.string());
+    return SceneFromJson(ReadJsonFile(file), file.string());
 }
 
 std::unique_ptr<SceneObject> SceneLoader::LoadPrefab(const std::string& assetPath) {
     const auto file = world_.resources().FileOf(assetPath, ".json");
-    return ParsePrefab(ReadFile(file), file.string());
+    return PrefabFromJson(ReadJsonFile(file), file.string());
 }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     std::unique_ptr<SceneObject> ParsePrefab(const std::string& text, const std::string& file);
 
 private:
+    std::vector<std::unique_ptr<SceneObject>> SceneFromJson(const Json& j, const std::string& file);
+    std::unique_ptr<SceneObject> PrefabFromJson(const Json& j, const std::string& file);
     World& world_;
 };
 
