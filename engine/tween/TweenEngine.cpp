@@ -133,28 +133,32 @@ TweenHandle To(World& world, std::function<Vec3()> get, std::function<void(const
     return TweenEngine::Of(world).Add<Tween>(std::make_shared<ValueTween<Vec3>>(std::move(get), std::move(set), end, duration));
 }
 
-TweenHandle MoveLocal(World& world, Transform& target, Vec3 end, float duration) {
+namespace {
+// A position tween on a transform, linked to its object.
+TweenHandle MoveBy(World& world, Transform& target, Vec3 end, float duration, Vec3 (*get)(const Transform&),
+                   void (*set)(Transform&, const Vec3&)) {
     Ref<SceneObject> obj(&target.sceneObject());
     auto t = To(
-        world, [obj] { return obj ? obj->transform().localPosition() : Vec3(0); },
-        [obj](const Vec3& v) {
-            if (obj) obj->transform().SetLocalPosition(v);
+        world, [obj, get] { return obj ? get(obj->transform()) : Vec3(0); },
+        [obj, set](const Vec3& v) {
+            if (obj) set(obj->transform(), v);
         },
         end, duration);
     t->SetLink(target.sceneObject());
     return t;
 }
+}  // namespace
+
+TweenHandle MoveLocal(World& world, Transform& target, Vec3 end, float duration) {
+    return MoveBy(
+        world, target, end, duration, [](const Transform& t) { return t.localPosition(); },
+        [](Transform& t, const Vec3& v) { t.SetLocalPosition(v); });
+}
 
 TweenHandle Move(World& world, Transform& target, Vec3 end, float duration) {
-    Ref<SceneObject> obj(&target.sceneObject());
-    auto t = To(
-        world, [obj] { return obj ? obj->transform().position() : Vec3(0); },
-        [obj](const Vec3& v) {
-            if (obj) obj->transform().SetPosition(v);
-        },
-        end, duration);
-    t->SetLink(target.sceneObject());
-    return t;
+    return MoveBy(
+        world, target, end, duration, [](const Transform& t) { return t.position(); },
+        [](Transform& t, const Vec3& v) { t.SetPosition(v); });
 }
 
 std::shared_ptr<Sequence> NewSequence(World& world) {
