@@ -1,12 +1,19 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+std::uint64_t NextStamp() {
+    static std::atomic<std::uint64_t> clock{0};
+    return clock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
 
 std::size_t Transform::childCount() const { return owner_.children_.size(); }
 
@@ -162,13 +169,15 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 }
 
 std::uint64_t Transform::version() const {
+    // Stamps only grow, so the newest stamp on the chain changes with any change of this
+    // transform or a parent, re-parenting included (a sum could come out equal).
     std::uint64_t v = version_;
-    for (const Transform* t = parent_; t; t = t->parent_) v += t->version_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
     return v;
 }
 
 void Transform::MarkDirty() {
-    ++version_;
+    version_ = NextStamp();
     if (dirty_) return;  // children were marked when this was marked
     dirty_ = true;
     for (const auto& c : owner_.children_) c->transform_.MarkDirty();

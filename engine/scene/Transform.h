@@ -72,7 +72,7 @@ public:
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void LookAt(const Vec3& target, const Vec3& up = math::kUp);
 
-    // Bumped on every change of this transform or a parent; lets caches notice movement.
+    // Changes with every change of this transform or a parent; lets caches notice movement.
     std::uint64_t version() const;
 
 private:

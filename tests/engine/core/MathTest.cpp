@@ -102,3 +102,30 @@ TEST(RandomTest, RangesAndSeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformTest, VersionChangesWithEveryMoveOfItselfOrAParentAndWithReparenting) {
+    World world;
+    auto& a = world.CreateObject("A");
+    auto& b = world.CreateObject("B");
+    auto& child = world.CreateObject("C", &a);
+    // Give the parents different histories, so a sum of counters could repeat a value.
+    for (int i = 0; i < 3; ++i) a.transform().SetLocalPosition({float(i), 0, 0});
+    std::uint64_t last = child.transform().version();
+    auto changed = [&] {
+        const std::uint64_t now = child.transform().version();
+        const bool c = now != last;
+        last = now;
+        return c;
+    };
+    a.transform().SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(changed());
+    child.transform().SetParent(&b.transform());
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
+    b.transform().SetLocalEulerAngles({0, 30, 0});
+    EXPECT_TRUE(changed());
+}
+
+}  // namespace
