@@ -46,18 +46,27 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     return Attach(std::make_unique<SceneObject>(std::move(name)), parent);
 }
 
-SceneObject& World::Attach(std::unique_ptr<SceneObject> root, SceneObject* parent) {
+SceneObject& World::Insert(std::unique_ptr<SceneObject> root, SceneObject* parent) {
     SceneObject& ref = *root;
     ref.SetWorldRecursive(this);
+    ref.activeInHierarchy_ = false;
     if (parent) {
         parent->InsertChild(std::move(root), parent->children_.size());
     } else {
         ref.transform_.parent_ = nullptr;
         roots_.push_back(std::move(root));
     }
-    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
-    ref.activeInHierarchy_ = false;
-    ref.UpdateActiveInHierarchy(parentActive);
+    return ref;
+}
+
+void World::WakeUp(SceneObject& inserted) {
+    const Transform* parent = inserted.transform_.parent();
+    inserted.UpdateActiveInHierarchy(parent ? parent->sceneObject().activeInHierarchy_ : true);
+}
+
+SceneObject& World::Attach(std::unique_ptr<SceneObject> root, SceneObject* parent) {
+    SceneObject& ref = Insert(std::move(root), parent);
+    WakeUp(ref);
     return ref;
 }
 
@@ -73,21 +82,11 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
 
 SceneObject& World::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                                 SceneObject* parent) {
-    auto copy = Cloner::Copy(original);
-    SceneObject& ref = *copy;
-    if (!parent) {
-        copy->transform_.localPosition_ = position;
-        copy->transform_.localRotation_ = rotation;
-        copy->transform_.localScale_ = original.transform().localScale();
-        return Attach(std::move(copy), nullptr);
-    }
-    // Place in world space below the parent, before it comes to life.
-    ref.SetWorldRecursive(this);
-    parent->InsertChild(std::move(copy), parent->children_.size());
+    // Placed in world space before it comes to life, so Awake sees where it is.
+    SceneObject& ref = Insert(Cloner::Copy(original), parent);
     ref.transform_.SetPosition(position);
     ref.transform_.SetRotation(rotation);
-    ref.activeInHierarchy_ = false;
-    ref.UpdateActiveInHierarchy(parent->activeInHierarchy_);
+    WakeUp(ref);
     return ref;
 }
 
@@ -436,14 +435,7 @@ void World::DoLoadScene(const std::string& name) {
     sceneName_ = name;
     // Every root goes in first and wakes in one pass, so the execution order holds across them.
     std::vector<SceneObject*> changed;
-    for (auto& o : objects) {
-        SceneObject& ref = *o;
-        ref.SetWorldRecursive(this);
-        ref.transform_.parent_ = nullptr;
-        ref.activeInHierarchy_ = false;
-        roots_.push_back(std::move(o));
-        ref.CollectActivityChanges(true, changed);
-    }
+    for (auto& o : objects) Insert(std::move(o), nullptr).CollectActivityChanges(true, changed);
     if (!changed.empty()) ActivateComponents(changed);
 }
 

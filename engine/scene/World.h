@@ -145,6 +145,8 @@ private:
     SceneObject* FindActive(Match&& match) const;
     void DestroyEverything();
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    SceneObject& Insert(std::unique_ptr<SceneObject> root, SceneObject* parent);  // not yet awake
+    void WakeUp(SceneObject& inserted);
 
     WorldOptions options_;
     Time time_;
