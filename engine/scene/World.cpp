@@ -389,6 +389,7 @@ void World::StepFrame(float unscaledDelta) {
     routines_.RunFramePhase();
     ForEachSystem([](WorldSystem& sys) { sys.AfterRoutines(); });
     Dispatch(kLateUpdate);
+    ForEachSystem([](WorldSystem& sys) { sys.AfterLateUpdate(); });
     ForEachSystem([](WorldSystem& sys) { sys.Draw(); });
     Dispatch(kGUI);
     routines_.RunEndOfFramePhase();

@@ -22,6 +22,7 @@ public:
     virtual void BeginFrame() {}             // input
     virtual void FixedStep(float /*dt*/) {}  // after FixedUpdate, once per fixed step
     virtual void AfterRoutines() {}          // after Update and routines, before LateUpdate
+    virtual void AfterLateUpdate() {}        // final poses (the camera's), before any Draw
     virtual void Draw() {}                   // after LateUpdate
 };
 
