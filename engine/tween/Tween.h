@@ -7,10 +7,17 @@
 
 namespace engine {
 
+class Sequence;
+class TweenEngine;
+
 // One animated change over time, run by the TweenEngine after the frame's routines. A tween
 // waits its delay, calls its start callback, applies the eased fraction every frame for its
 // duration (times its loops), then calls its complete callback and ends. It may be linked to an
 // engine object: it is killed (without completing) once that object is destroyed.
+//
+// A tween has one owner that advances it: the tween engine, or the one sequence it was put in.
+// Registering it again, with the same or another engine, is ignored, and so is registering a
+// tween that a sequence runs; see Sequence for handing a tween to a sequence.
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     enum class LoopType { Restart, Yoyo, Incremental };
@@ -57,6 +64,8 @@ protected:
     void SetDuration(float seconds) { duration_ = seconds < 0 ? 0 : seconds; }
 
 private:
+    friend class TweenEngine;
+    friend class Sequence;
     void Finish();
     float duration_;
     float delay_ = 0;
@@ -70,6 +79,8 @@ private:
     bool completed_ = false;
     bool killed_ = false;
     std::shared_ptr<LifeToken> link_;
+    TweenEngine* ownerEngine_ = nullptr;      // the engine whose list holds it
+    const Sequence* ownerSequence_ = nullptr;  // or the sequence that runs it
     std::function<void()> onStart_, onUpdate_, onComplete_;
 };
 

@@ -9,6 +9,18 @@ TweenEngine& TweenEngine::Of(World& world) {
     return world.AddSystem<TweenEngine>(world);
 }
 
+TweenEngine::~TweenEngine() {
+    // Handles may outlive the world; they must not point back at a freed engine.
+    for (const TweenHandle& t : tweens_)
+        if (t) t->ownerEngine_ = nullptr;
+}
+
+void TweenEngine::Register(TweenHandle tween) {
+    if (!tween || tween->ownerEngine_ || tween->ownerSequence_) return;
+    tween->ownerEngine_ = this;
+    tweens_.push_back(std::move(tween));
+}
+
 void TweenEngine::AfterRoutines() {
     const float scaled = world_.time().deltaTime();
     const float real = world_.time().unscaledDeltaTime();
@@ -25,7 +37,11 @@ void TweenEngine::AfterRoutines() {
         t->Advance(t->realTime() ? real : scaled);
     }
     walking_ = false;
-    std::erase_if(tweens_, [](const TweenHandle& t) { return !t || !t->active(); });
+    std::erase_if(tweens_, [](const TweenHandle& t) {
+        if (t && t->active()) return false;
+        if (t) t->ownerEngine_ = nullptr;
+        return true;
+    });
 }
 
 int TweenEngine::Kill(const Object& target, bool complete) {
@@ -46,7 +62,10 @@ void TweenEngine::KillAll(bool complete) {
     for (auto& t : all)
         if (t) t->Kill(complete);
     // While the list is being walked, the walk itself drops the killed tweens.
-    if (!walking_) tweens_.clear();
+    if (walking_) return;
+    for (const TweenHandle& t : tweens_)
+        if (t) t->ownerEngine_ = nullptr;
+    tweens_.clear();
 }
 
 std::size_t TweenEngine::activeCount() const {
@@ -54,9 +73,10 @@ std::size_t TweenEngine::activeCount() const {
                                                   [](const TweenHandle& t) { return t && t->active(); }));
 }
 
-void TweenEngine::Forget(const Tween& tween) {
+void TweenEngine::Forget(Tween& tween) {
     for (auto& t : tweens_)
         if (t.get() == &tween) t.reset();
+    tween.ownerEngine_ = nullptr;
 }
 
 // ---- Sequence --------------------------------------------------------------------------------
@@ -66,8 +86,17 @@ void Sequence::Grow(float end) {
     SetDuration(length_);
 }
 
+Sequence::~Sequence() {
+    for (const Item& item : items_)
+        if (item.tween && item.tween->ownerSequence_ == this) item.tween->ownerSequence_ = nullptr;
+}
+
 Sequence& Sequence::Insert(float at, TweenHandle tween) {
-    engine_.Forget(*tween);
+    if (!tween || tween->ownerSequence_) return *this;
+    for (const Tween* s = this; s; s = s->ownerSequence_)
+        if (s == tween.get()) return *this;
+    if (tween->ownerEngine_) tween->ownerEngine_->Forget(*tween);
+    tween->ownerSequence_ = this;
     Grow(at + tween->fullDuration());
     items_.push_back({at, std::move(tween), {}});
     return *this;
@@ -162,8 +191,7 @@ TweenHandle Move(World& world, Transform& target, Vec3 end, float duration) {
 }
 
 std::shared_ptr<Sequence> NewSequence(World& world) {
-    auto& engine = TweenEngine::Of(world);
-    return engine.Add(std::make_shared<Sequence>(engine));
+    return TweenEngine::Of(world).Add(std::make_shared<Sequence>());
 }
 
 }  // namespace tweens

@@ -15,12 +15,17 @@ class Sequence;
 class TweenEngine final : public WorldSystem {
 public:
     explicit TweenEngine(World& world) : world_(world) {}
+    ~TweenEngine() override;
+    TweenEngine(const TweenEngine&) = delete;
+    TweenEngine& operator=(const TweenEngine&) = delete;
     // The world's tween engine, made on first use.
     static TweenEngine& Of(World& world);
 
+    // Runs `tween` from the next pass. Ignored for a tween that already has an owner (this or
+    // another engine, or a sequence): registering twice never makes a tween run twice as fast.
     template <class T>
     std::shared_ptr<T> Add(std::shared_ptr<T> tween) {
-        tweens_.push_back(tween);
+        Register(tween);
         return tween;
     }
     // Kills every tween linked to `target`; returns how many.
@@ -33,7 +38,8 @@ public:
 
 private:
     friend class Sequence;
-    void Forget(const Tween& tween);  // the tween now belongs to a sequence
+    void Register(TweenHandle tween);
+    void Forget(Tween& tween);  // the tween now belongs to a sequence
     World& world_;
     std::vector<TweenHandle> tweens_;
     bool walking_ = false;
@@ -60,9 +66,13 @@ private:
 };
 
 // A timeline of tweens and callbacks. Its own ease is linear; its children keep theirs.
+// A tween put in a sequence leaves its engine and runs on the sequence's clock alone. Putting in
+// a tween that a sequence already runs (this one or another), this sequence itself or a sequence
+// that holds it is ignored: the timeline stays as it was.
 class Sequence final : public Tween {
 public:
-    explicit Sequence(TweenEngine& engine) : Tween(0), engine_(engine) { SetEase(Ease::Linear); }
+    Sequence() : Tween(0) { SetEase(Ease::Linear); }
+    ~Sequence() override;
 
     Sequence& Append(TweenHandle tween);               // after everything so far
     Sequence& Join(TweenHandle tween);                 // with the last appended
@@ -82,7 +92,6 @@ private:
         std::function<void()> callback;
     };
     void Grow(float end);
-    TweenEngine& engine_;
     std::vector<Item> items_;
     float length_ = 0;
     float lastStart_ = 0;
