@@ -1,4 +1,5 @@
 #pragma once
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace engine {
 
 class World;
+class SceneObject;
+
+// The roots of a world, in order. A list, so that a root leaves from anywhere in constant time.
+using SceneObjectList = std::list<std::unique_ptr<SceneObject>>;
 
 // A named thing in a scene (or in a template): tag, layer, active flag, transform and
 // components. A scene object owns its children; the world owns the roots of its scene.
@@ -79,6 +84,8 @@ private:
     bool activeInHierarchy_ = false;  // true only once part of an active world hierarchy
     bool persistent_ = false;
     bool destroyQueued_ = false;
+    bool isRoot_ = false;               // among its world's roots, at rootEntry_
+    SceneObjectList::iterator rootEntry_;
     World* world_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

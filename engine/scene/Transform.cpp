@@ -38,7 +38,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         newParent->owner_.InsertChild(std::move(self), newParent->owner_.children_.size());
     } else {
         parent_ = nullptr;
-        world->roots_.push_back(std::move(self));
+        world->AddRoot(std::move(self));
     }
     if (keepWorldPose) {
         const Quat parentRot = parent_ ? parent_->rotation() : Quat(1, 0, 0, 0);
@@ -53,16 +53,19 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->owner_.children_
-                               : (owner_.world_ ? owner_.world_->roots_ : owner_.children_);
+    if (!parent_) return owner_.world_ ? owner_.world_->RootIndex(owner_) : 0;
+    const auto& list = parent_->owner_.children_;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &owner_) return static_cast<int>(i);
     return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto* list = parent_ ? &parent_->owner_.children_ : (owner_.world_ ? &owner_.world_->roots_ : nullptr);
-    if (!list) return;
+    if (!parent_) {
+        if (owner_.world_) owner_.world_->MoveRoot(owner_, index);
+        return;
+    }
+    auto* list = &parent_->owner_.children_;
     const int from = GetSiblingIndex();
     const int last = static_cast<int>(list->size()) - 1;
     const int to = std::clamp(index, 0, last);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Cloner.h"
@@ -54,9 +55,30 @@ SceneObject& World::Insert(std::unique_ptr<SceneObject> root, SceneObject* paren
         parent->InsertChild(std::move(root), parent->children_.size());
     } else {
         ref.transform_.parent_ = nullptr;
-        roots_.push_back(std::move(root));
+        AddRoot(std::move(root));
     }
     return ref;
+}
+
+void World::AddRoot(std::unique_ptr<SceneObject> root) {
+    SceneObject& ref = *root;
+    ref.rootEntry_ = roots_.insert(roots_.end(), std::move(root));
+    ref.isRoot_ = true;
+}
+
+int World::RootIndex(const SceneObject& root) const {
+    return root.isRoot_ ? static_cast<int>(std::distance(roots_.begin(), SceneObjectList::const_iterator(root.rootEntry_)))
+                        : 0;
+}
+
+void World::MoveRoot(SceneObject& root, int index) {
+    if (!root.isRoot_) return;
+    const int from = RootIndex(root);
+    const int to = std::clamp(index, 0, static_cast<int>(roots_.size()) - 1);
+    if (from == to) return;
+    // Before the root now at `to`; moving later, after it (the list closes up behind the move).
+    const auto before = std::next(roots_.begin(), to > from ? to + 1 : to);
+    roots_.splice(before, roots_, root.rootEntry_);
 }
 
 void World::WakeUp(SceneObject& inserted) {
@@ -92,14 +114,12 @@ SceneObject& World::Instantiate(const SceneObject& original, const Vec3& positio
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     if (Transform* p = object.transform_.parent()) return p->sceneObject().TakeChild(object);
-    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
-        if (it->get() == &object) {
-            auto owned = std::move(*it);
-            roots_.erase(it);
-            return owned;
-        }
-    }
-    throw std::logic_error("object '" + object.name() + "' is not in this world");
+    if (!object.isRoot_ || object.world_ != this) throw std::logic_error("object '" + object.name() + "' is not in this world");
+    auto owned = std::move(*object.rootEntry_);
+    roots_.erase(object.rootEntry_);
+    object.isRoot_ = false;
+    object.rootEntry_ = {};
+    return owned;
 }
 
 void World::MarkSubtreeDestroyed(SceneObject& o) {
@@ -117,7 +137,20 @@ void World::MarkSubtreeDestroyed(SceneObject& o) {
 void World::Destroy(SceneObject& object) {
     if (object.destroyQueued_ || object.world_ != this) return;
     MarkSubtreeDestroyed(object);
+    // Leaves its parent now but stays where it was: what still reads it this frame (the rest of
+    // a contact report, OnDestroy) sees the world pose it had, not its local values.
+    Transform& t = object.transform_;
+    const bool hadParent = t.parent() != nullptr;
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    const Vec3 scale = t.lossyScale();
     graveyard_.push_back(Detach(object));
+    if (hadParent) {
+        t.localPosition_ = position;
+        t.localRotation_ = rotation;
+        t.localScale_ = scale;
+        t.MarkDirty();
+    }
 }
 
 void World::Destroy(Component& component) {
@@ -430,8 +463,10 @@ void World::DoLoadScene(const std::string& name) {
     SceneLoader loader(*this);
     // Build first: a broken file leaves the current scene untouched.
     auto objects = loader.LoadScene(name);
-    for (std::size_t i = roots_.size(); i-- > 0;)
-        if (!roots_[i]->persistent_) Destroy(*roots_[i]);
+    std::vector<SceneObject*> leaving;  // last first, as the world ends
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (!(*it)->persistent_) leaving.push_back(it->get());
+    for (SceneObject* o : leaving) Destroy(*o);
     FlushDestroyed();
     sceneName_ = name;
     // Every root goes in first and wakes in one pass, so the execution order holds across them.

@@ -65,15 +65,22 @@ public:
         return *copy.GetComponent<T>();
     }
 
-    // Deferred to the end of the frame; the object reads as missing and leaves every lookup
-    // at once.
+    // Destroying is deferred to the end of the frame. At once, the object and its subtree read
+    // as missing (Ref, alive()) and leave every lookup (Find, GetComponent..., roots(), their
+    // parent's children); their components get no further FixedUpdate, Update or LateUpdate,
+    // and their routines stop. The object leaves its parent at once too (parent() is null) but
+    // keeps the world pose it had: its position, rotation and scale, and those of its children,
+    // which stay under it, read as before Destroy and no longer follow the former parent.
+    // Destroyed during a physics step, it still receives the rest of that step's contact
+    // callbacks. At the end of the frame its components get OnDisable and OnDestroy (the pose
+    // still as it was left) and it is freed.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     void Destroy(SceneObject& object, float delaySeconds);
     void DontDestroyOnLoad(SceneObject& object);  // applies to its root
     void FlushDestroyed();                        // end-of-frame destruction, now
 
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    const SceneObjectList& roots() const { return roots_; }  // in sibling order
     SceneObject* Find(std::string_view name) const;  // an active object by name
     SceneObject* FindWithTag(std::string_view tag) const;
     template <class T>
@@ -146,6 +153,9 @@ private:
     SceneObject* FindActive(Match&& match) const;
     void DestroyEverything();
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void AddRoot(std::unique_ptr<SceneObject> root);  // last among the roots
+    int RootIndex(const SceneObject& root) const;
+    void MoveRoot(SceneObject& root, int index);
     SceneObject& Insert(std::unique_ptr<SceneObject> root, SceneObject* parent);  // not yet awake
     void WakeUp(SceneObject& inserted);
 
@@ -154,7 +164,7 @@ private:
     Random random_;
     Resources resources_;
     RoutineScheduler routines_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    SceneObjectList roots_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Component*> destroyedComponents_;
     struct TimedDestroy {

@@ -1,12 +1,17 @@
 // Engine contracts the game leans on beyond the basic life-cycle tests: execution order at
-// activation, what a component sees of its hierarchy while it wakes, and callbacks that change
-// the tree while the world is tearing an object down.
+// activation, what a component sees of its hierarchy while it wakes, callbacks that change the
+// tree while the world is tearing an object down, the order of one frame's phases, what a
+// destroyed object still is until the frame ends, and the order of the roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -310,6 +315,216 @@ TEST(TweenContractTest, KillAllFromATweenCallbackDuringTheStep) {
     world.StepFrame(0.02f);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(TweenEngine::Of(world).activeCount(), 0u);
+}
+
+
+// ---- the phases of one frame ------------------------------------------------------------------
+
+class FramePhases : public Component {
+public:
+    std::function<void()> duringUpdate;
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override {
+        Note("Update");
+        if (duringUpdate) duringUpdate();
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class NotesOnDestroy : public Component {
+public:
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Routine NoteEveryFrame() {
+    for (;;) {
+        Note("routine");
+        co_await WaitFrame{};
+    }
+}
+Routine NoteAtEveryEndOfFrame() {
+    for (;;) {
+        co_await WaitEndOfFrame{};
+        Note("end of frame");
+    }
+}
+
+using FrameOrderContractTest = ContractFixture;
+
+// What a routine changes, the tweens already see; what the tweens change, LateUpdate sees (the
+// camera follows a ball that a path tween moves). Waits for the end of the frame come after it
+// all, and what was destroyed during the frame goes last.
+TEST_F(FrameOrderContractTest, FixedThenUpdateThenRoutinesThenTweensThenLateUpdate) {
+    World world(testing_support::TestOptions());
+    SceneObject& doomed = world.CreateObject("Doomed");
+    doomed.AddComponent<NotesOnDestroy>();
+    auto& phases = world.CreateObject("Phases").AddComponent<FramePhases>();
+    phases.StartRoutine(NoteEveryFrame());
+    phases.StartRoutine(NoteAtEveryEndOfFrame());
+    tweens::To(world, [] { return 0.0f; }, [](const float&) {}, 1.0f, 10.0f)->OnUpdate([] { Note("tween"); });
+    world.StepFrame(0.02f);
+    log.clear();
+    phases.duringUpdate = [&] { world.Destroy(doomed); };
+    world.StepFrame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "Update", "routine", "tween", "LateUpdate", "end of frame",
+                                             "OnDestroy"}));
+}
+
+// ---- a destroyed object until the end of the frame ---------------------------------------------
+
+// Notes what its object looks like when it goes; the notes outlive the object.
+struct Goodbye {
+    int lateUpdates = 0;
+    bool destroyed = false;
+    Vec3 position{0};
+    bool hadParent = false;
+};
+class PoseAtDestroy : public Component {
+public:
+    Goodbye* notes = nullptr;
+    void LateUpdate() override { ++notes->lateUpdates; }
+    void OnDestroy() override {
+        notes->destroyed = true;
+        notes->position = transform().position();
+        notes->hadParent = transform().parent() != nullptr;
+    }
+};
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+Pose PoseOf(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
+void ExpectSamePose(const Pose& a, const Pose& b, const std::string& what) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(a.position[i], b.position[i], 1e-4f) << what << " position " << i;
+        EXPECT_NEAR(a.scale[i], b.scale[i], 1e-4f) << what << " scale " << i;
+    }
+    EXPECT_NEAR(std::abs(glm::dot(a.rotation, b.rotation)), 1.0f, 1e-5f) << what << " rotation";
+}
+
+// Destroying an object during the frame cuts it from its parent at once (parent() reads null
+// and the parent no longer lists it) but leaves it where it was: its world pose, and that of its
+// children, which stay under it, reads as before, and no longer follows the former parent. Its
+// components get no LateUpdate; OnDestroy at the end of the frame still sees that pose.
+TEST(DestroyedObjectContractTest, LeavesItsParentAtOnceButKeepsItsWorldPoseUntilTheFrameEnds) {
+    struct Case {
+        const char* destroyed;  // in Holder / Hand / Ball
+        const char* formerParent;
+    };
+    for (const Case c : {Case{"Ball", "Hand"}, Case{"Hand", "Holder"}, Case{"Holder", nullptr}}) {
+        SCOPED_TRACE(c.destroyed);
+        World world(testing_support::TestOptions());
+        SceneObject& holder = world.CreateObject("Holder");
+        holder.transform().SetPositionAndRotation({10, 0, 0}, math::Euler({0, 90, 0}));
+        holder.transform().SetLocalScale(Vec3(2));
+        SceneObject& hand = world.CreateObject("Hand", &holder);
+        hand.transform().SetLocalPosition({0, 1, 1});
+        hand.transform().SetLocalEulerAngles({30, 0, 0});
+        hand.transform().SetLocalScale(Vec3(0.5f));
+        SceneObject& ball = world.CreateObject("Ball", &hand);
+        ball.transform().SetLocalPosition({1, 0, 0});
+        SceneObject* objects[] = {&holder, &hand, &ball};
+        Goodbye notes[3];
+        for (int i = 0; i < 3; ++i) objects[i]->AddComponent<PoseAtDestroy>().notes = &notes[i];
+        auto& driver = world.CreateObject("Driver").AddComponent<FramePhases>();
+        world.StepFrame(0.01f);
+
+        SceneObject& target = *world.Find(c.destroyed);
+        SceneObject* former = c.formerParent ? world.Find(c.formerParent) : nullptr;
+        std::vector<SceneObject*> subtree;  // the target and what is under it
+        std::vector<const Goodbye*> subtreeNotes;
+        for (int i = 0; i < 3; ++i)
+            if (objects[i]->transform().IsChildOf(target.transform())) {
+                subtree.push_back(objects[i]);
+                subtreeNotes.push_back(&notes[i]);
+            }
+        std::vector<std::string> names;
+        for (SceneObject* o : subtree) names.push_back(o->name());
+        std::vector<Pose> before;
+        for (SceneObject* o : subtree) before.push_back(PoseOf(o->transform()));
+        std::vector<Transform*> parentsBelow;
+        for (SceneObject* o : subtree) parentsBelow.push_back(o->transform().parent());
+
+        bool done = false;
+        driver.duringUpdate = [&] {
+            if (std::exchange(done, true)) return;
+            world.Destroy(target);
+            EXPECT_EQ(target.transform().parent(), nullptr);
+            if (former) {
+                EXPECT_EQ(former->transform().childCount(), 0u);
+            }
+            EXPECT_EQ(world.Find(c.destroyed), nullptr);
+            for (std::size_t i = 0; i < subtree.size(); ++i) {
+                ExpectSamePose(PoseOf(subtree[i]->transform()), before[i], subtree[i]->name() + " just after Destroy");
+                if (subtree[i] != &target) {
+                    EXPECT_EQ(subtree[i]->transform().parent(), parentsBelow[i]);
+                }
+            }
+            // The former parent moves on; the destroyed object does not go with it.
+            if (former) former->transform().Translate({0, 5, 0}, Space::World);
+            for (std::size_t i = 0; i < subtree.size(); ++i)
+                ExpectSamePose(PoseOf(subtree[i]->transform()), before[i], subtree[i]->name() + " after its former parent moved");
+        };
+        world.StepFrame(0.01f);  // the subtree is freed at its end
+        for (std::size_t i = 0; i < subtreeNotes.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            const Goodbye& seen = *subtreeNotes[i];
+            EXPECT_EQ(seen.lateUpdates, 1) << "updated in the frame before only";
+            EXPECT_TRUE(seen.destroyed);
+            EXPECT_EQ(seen.hadParent, i != 0);
+            ExpectSamePose({seen.position, before[i].rotation, before[i].scale}, before[i], "in OnDestroy");
+        }
+    }
+}
+
+// ---- the order of the roots --------------------------------------------------------------------
+
+// Roots keep their order when others leave, from anywhere and in any order: the tree printout,
+// Find (first in tree order) and sibling indices all read it.
+TEST(RootOrderContractTest, RootsKeepTheirOrderWhenOthersLeave) {
+    const std::vector<std::vector<int>> removals = {{1, 3}, {3, 1}, {0, 4}, {4, 0}, {2}, {4, 3, 2, 1}, {0, 1, 2, 3}};
+    for (const auto& removal : removals) {
+        SCOPED_TRACE(testing::Message() << "destroying " << ::testing::PrintToString(removal));
+        World world(testing_support::TestOptions());
+        std::vector<SceneObject*> roots;
+        for (int i = 0; i < 5; ++i) {
+            roots.push_back(&world.CreateObject("R" + std::to_string(i)));
+            world.CreateObject("Twin", roots.back());
+        }
+        std::vector<SceneObject*> expected = roots;
+        for (int i : removal) {
+            world.Destroy(*roots[static_cast<std::size_t>(i)]);
+            std::erase(expected, roots[static_cast<std::size_t>(i)]);
+        }
+        auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            std::vector<SceneObject*> actual;
+            for (const auto& r : world.roots()) actual.push_back(r.get());
+            EXPECT_EQ(actual, expected);
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(expected[i]->transform().GetSiblingIndex(), static_cast<int>(i));
+            ASSERT_NE(world.Find("Twin"), nullptr);
+            EXPECT_EQ(&world.Find("Twin")->transform().parent()->sceneObject(), expected.front());
+        };
+        check("at once");
+        world.StepFrame(0.01f);
+        check("after the frame");
+        // Moving roots about and adding one still leaves a plain order.
+        expected.back()->transform().SetAsFirstSibling();
+        std::rotate(expected.rbegin(), expected.rbegin() + 1, expected.rend());
+        check("last moved first");
+        if (expected.size() > 1) {
+            expected.front()->transform().SetSiblingIndex(1);
+            std::swap(expected[0], expected[1]);
+            check("first moved second");
+        }
+        expected.push_back(&world.CreateObject("New"));
+        SceneObject& child = world.CreateObject("Child", expected.front());
+        child.transform().SetParent(nullptr);
+        expected.push_back(&child);
+        check("added at the end");
+    }
 }
 
 }  // namespace contract_test
