@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Enum.h"
 
 namespace engine {
 
@@ -10,6 +11,20 @@ enum class Ease {
     InSine, OutSine, InOutSine,
     InBack, OutBack, InOutBack,
     OutBounce,
+};
+
+// By name, so that scene data can choose an ease (camera blends).
+template <>
+struct EnumTable<Ease> {
+    static constexpr EnumEntry<Ease> entries[] = {
+        {"Linear", Ease::Linear},
+        {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad}, {"InOutQuad", Ease::InOutQuad},
+        {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic}, {"InOutCubic", Ease::InOutCubic},
+        {"InQuart", Ease::InQuart}, {"OutQuart", Ease::OutQuart}, {"InOutQuart", Ease::InOutQuart},
+        {"InSine", Ease::InSine}, {"OutSine", Ease::OutSine}, {"InOutSine", Ease::InOutSine},
+        {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack}, {"InOutBack", Ease::InOutBack},
+        {"OutBounce", Ease::OutBounce},
+    };
 };
 
 // The eased fraction for a time fraction t in [0, 1]; 0 and 1 map to themselves.
