@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/tween/Ease.h"
+#include "engine/vcam/CameraPose.h"
+#include "engine/vcam/VirtualCamera.h"
+
+namespace engine {
+
+// Sits on the real camera and, once per frame after LateUpdate, puts the camera's object at
+// the pose of the live virtual camera and sets its Camera's field of view.
+//
+// When the live camera changes, the shot blends to the new one over blendTime seconds of
+// scaled frame time, eased by blendEase: the frame that sees the change still shows the old
+// pose, each later frame adds its frame time, and the frame whose sum reaches blendTime shows
+// the new camera exactly. The old camera is followed live while it lasts (a moving follow
+// camera keeps moving); a change in the middle of a blend starts a new blend from the pose
+// shown at that moment. A blendTime of 0 or less cuts. The first camera shown, and the first
+// one after a time with no live camera, is cut to. With no live camera the real camera stays
+// where it is.
+class CameraDirector : public Component {
+public:
+    float blendTime = 1;  // seconds
+    Ease blendEase = Ease::InOutQuad;
+
+    static void DeclareFields(FieldList<Component>& f);
+
+    // The camera being shown or blended to; none before the first frame or with none live.
+    VirtualCamera* shownCamera() const { return target_.Get(); }
+    bool blending() const { return blending_; }
+    // The pose put on the camera in the last frame.
+    const CameraPose& shownPose() const { return shown_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class VirtualCameraSystem;
+    void Show(VirtualCamera* live, float deltaTime);
+    void Apply() const;
+
+    Ref<VirtualCamera> target_;
+    Ref<VirtualCamera> source_;  // the blend's live source; missing: blend from sourcePose_
+    CameraPose sourcePose_;
+    CameraPose shown_;
+    double elapsed_ = 0;
+    float duration_ = 0;
+    bool blending_ = false;
+    bool showing_ = false;  // showed a camera in the last frame
+};
+
+}  // namespace engine
