@@ -1,19 +1,28 @@
 #pragma once
-#include <charconv>
 #include <concepts>
 #include <string>
 #include <string_view>
-#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Enum.h"
 
 namespace app_system {
 
-// String conveniences, and composite formatting with positional placeholders: "{0}" is the
-// first argument, "{1,-5}" the second left-aligned in 5 columns (",5" aligns right), "{{" and
-// "}}" are literal braces. A malformed pattern, an index without an argument, or a format
-// specifier after ':' throws std::invalid_argument naming the pattern.
+// String conveniences, and composite formatting: items "{index[,alignment][:format]}" filled
+// from the arguments, "{{" and "}}" literal braces. A positive alignment pads on the left, a
+// negative one on the right, counting characters. The format applies to numbers only (text,
+// bools and enumeration members by name are written as they are), in the invariant culture:
+//   standard  D, X (integers), F, N, P, E, G, R, with an optional precision of up to 99;
+//   custom    "0" and "#" digits, ".", "," (groups of three, or / 1000 before the point),
+//             "%", "E+0" exponents, 'quoted' and \escaped literals, ";" sections
+//             (positive;negative;zero).
+// Rounding takes halves away from zero, on the value as its type holds it (15 significant
+// digits of a double, 7 of a float), so 1.005 shows as "1.01". With no format a number is
+// written in its shortest exact form (2.5f -> "2.5", 1e15 -> "1E+15").
+// A malformed pattern, an index without an argument, or a format a number cannot take
+// (currency, "D" of a fraction, an unknown letter) throws std::invalid_argument quoting the
+// pattern.
 class StringClassExtentions {
 public:
     StringClassExtentions() = delete;
@@ -23,35 +32,48 @@ public:
     static bool IsNotNullOrEmpty(const char* self) { return !IsNullOrEmpty(self); }
     static bool IsNotNullOrEmpty(std::string_view self) { return !IsNullOrEmpty(self); }
 
-    static std::string FormatString(std::string_view self, const std::vector<std::string>& args);
+    // A signed integer remembers the width of its type: "X" of -1 as an int is "FFFFFFFF".
+    struct SignedArg {
+        long long value;
+        int bytes;
+    };
+    // One argument, keeping its type so that a numeric format can tell numbers from text.
+    using FormatArg = std::variant<std::string, bool, SignedArg, unsigned long long, float, double>;
+
+    static std::string FormatString(std::string_view self, const std::vector<FormatArg>& args);
     template <class... Args>
     static std::string FormatString(std::string_view self, const Args&... args) {
-        return FormatString(self, std::vector<std::string>{ToText(args)...});
+        return FormatString(self, std::vector<FormatArg>{ToArg(args)...});
     }
 
     // "<size={0}>{1}</size>" and "<color={0}>{1}</color>" rich-text markup.
     static std::string FormatSize(std::string_view message, int messageSize);
     static std::string FormatColor(std::string_view message, std::string_view colorCode);
 
-    // How an argument reads in a formatted text: numbers in their shortest exact form
-    // (2.5f -> "2.5", 2.0f -> "2"), bools as "True"/"False", declared enumerations by member
-    // name (a value that is no single member by its number).
-    static std::string ToText(std::string_view value) { return std::string(value); }
-    static std::string ToText(const char* value) { return value ? std::string(value) : std::string(); }
-    static std::string ToText(const std::string& value) { return value; }
-    static std::string ToText(bool value) { return value ? "True" : "False"; }
-    static std::string ToText(char value) { return std::string(1, value); }
-    template <class N>
-        requires(std::is_arithmetic_v<N> && !std::same_as<N, bool> && !std::same_as<N, char>)
-    static std::string ToText(N value) {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        return std::string(buffer, result.ptr);
+    static FormatArg ToArg(std::string_view value) { return std::string(value); }
+    static FormatArg ToArg(const char* value) { return value ? std::string(value) : std::string(); }
+    static FormatArg ToArg(const std::string& value) { return value; }
+    static FormatArg ToArg(bool value) { return value; }
+    static FormatArg ToArg(char value) { return std::string(1, value); }
+    template <std::signed_integral N>
+        requires(!std::same_as<N, char>)
+    static FormatArg ToArg(N value) {
+        return SignedArg{value, static_cast<int>(sizeof(N))};
     }
+    template <std::unsigned_integral N>
+        requires(!std::same_as<N, bool> && !std::same_as<N, char>)
+    static FormatArg ToArg(N value) {
+        return static_cast<unsigned long long>(value);
+    }
+    static FormatArg ToArg(float value) { return value; }
+    static FormatArg ToArg(double value) { return value; }
+    static FormatArg ToArg(long double value) { return static_cast<double>(value); }
+    // A declared enumeration reads as its member's name; a value that is no single member, as
+    // its number.
     template <engine::DeclaredEnum E>
-    static std::string ToText(E value) {
+    static FormatArg ToArg(E value) {
         if (const auto* entry = engine::FindEnumEntry(value)) return std::string(entry->name);
-        return ToText(static_cast<long long>(value));
+        return SignedArg{static_cast<long long>(value), static_cast<int>(sizeof(E))};
     }
 };
 
