@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/Resources.h"
@@ -35,6 +36,120 @@ T Get(const std::vector<unsigned char>& in, std::size_t& at) {
     std::memcpy(&v, in.data() + at, sizeof(T));
     at += sizeof(T);
     return v;
+}
+
+// The parts of a Detour tile, each a count of items of one size, in the order and with the
+// 4-byte alignment in which dtNavMesh::addTile lays them out after the header. Detour takes
+// the counts on trust, so a count larger than the data sends it reading and writing past it.
+struct TilePart {
+    const char* name;
+    int dtMeshHeader::*count;
+    std::size_t itemSize;
+};
+constexpr TilePart kTileParts[] = {
+    {"vertCount", &dtMeshHeader::vertCount, sizeof(float) * 3},
+    {"polyCount", &dtMeshHeader::polyCount, sizeof(dtPoly)},
+    {"maxLinkCount", &dtMeshHeader::maxLinkCount, sizeof(dtLink)},
+    {"detailMeshCount", &dtMeshHeader::detailMeshCount, sizeof(dtPolyDetail)},
+    {"detailVertCount", &dtMeshHeader::detailVertCount, sizeof(float) * 3},
+    {"detailTriCount", &dtMeshHeader::detailTriCount, 4},
+    {"bvNodeCount", &dtMeshHeader::bvNodeCount, sizeof(dtBVNode)},
+    {"offMeshConCount", &dtMeshHeader::offMeshConCount, sizeof(dtOffMeshConnection)},
+};
+
+std::uint64_t Align4(std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; }
+
+// Why the header's counts do not describe a tile of `size` bytes, or "" when they do.
+std::string CountFault(const dtMeshHeader& h, std::size_t size) {
+    std::uint64_t need = Align4(sizeof(dtMeshHeader));
+    for (const TilePart& part : kTileParts) {
+        const int count = h.*part.count;
+        if (count < 0) return std::string(part.name) + " is negative (" + std::to_string(count) + ")";
+        need += Align4(static_cast<std::uint64_t>(count) * part.itemSize);
+    }
+    if (need != size) {
+        std::ostringstream s;
+        s << "the tile's counts need " << need << " bytes but it has " << size << " (";
+        for (const TilePart& part : kTileParts)
+            s << (&part == kTileParts ? "" : ", ") << part.name << " " << h.*part.count;
+        s << ")";
+        return s.str();
+    }
+    // Detour threads its free links through the link array, and a tile has polygons.
+    if (h.polyCount == 0) return "polyCount is 0";
+    if (h.maxLinkCount == 0) return "maxLinkCount is 0";
+    if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.offMeshConCount > h.polyCount - h.offMeshBase)
+        return "offMeshBase " + std::to_string(h.offMeshBase) + " with offMeshConCount " +
+               std::to_string(h.offMeshConCount) + " does not fit polyCount " + std::to_string(h.polyCount);
+    return "";
+}
+
+template <class T>
+T Item(const std::vector<unsigned char>& tile, std::size_t partStart, int index) {
+    T v;
+    std::memcpy(&v, tile.data() + partStart + static_cast<std::size_t>(index) * sizeof(T), sizeof(T));
+    return v;
+}
+
+// Why an index inside a tile whose counts fit (CountFault) points outside its part, or "".
+// Detour follows these indices unchecked while it links the tile and answers queries.
+std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeader& h) {
+    std::size_t start[std::size(kTileParts)];
+    std::size_t at = Align4(sizeof(dtMeshHeader));
+    for (std::size_t i = 0; i < std::size(kTileParts); ++i) {
+        start[i] = at;
+        at += Align4(static_cast<std::size_t>(h.*kTileParts[i].count) * kTileParts[i].itemSize);
+    }
+    const std::size_t polys = start[1], details = start[3], tris = start[5], nodes = start[6], cons = start[7];
+    auto where = [](const char* part, int i) { return std::string(part) + " " + std::to_string(i) + ": "; };
+
+    for (int i = 0; i < h.polyCount; ++i) {
+        const auto p = Item<dtPoly>(tile, polys, i);
+        const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (offMesh ? p.vertCount != 2 : (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON))
+            return where("polygon", i) + std::to_string(p.vertCount) + " vertices";
+        for (int j = 0; j < p.vertCount; ++j) {
+            if (p.verts[j] >= h.vertCount)
+                return where("polygon", i) + "vertex " + std::to_string(p.verts[j]) + " of vertCount " +
+                       std::to_string(h.vertCount);
+            const unsigned short nei = p.neis[j];
+            if (!offMesh && nei != 0 && !(nei & DT_EXT_LINK) && nei > h.polyCount)
+                return where("polygon", i) + "neighbour " + std::to_string(nei - 1) + " of polyCount " +
+                       std::to_string(h.polyCount);
+        }
+        if (offMesh) continue;
+        if (i >= h.detailMeshCount)
+            return where("polygon", i) + "no detail mesh (detailMeshCount " + std::to_string(h.detailMeshCount) + ")";
+        const auto d = Item<dtPolyDetail>(tile, details, i);
+        if (std::uint64_t{d.vertBase} + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
+            std::uint64_t{d.triBase} + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
+            return where("detail mesh", i) + "vertices " + std::to_string(d.vertBase) + "+" +
+                   std::to_string(d.vertCount) + ", triangles " + std::to_string(d.triBase) + "+" +
+                   std::to_string(d.triCount) + " past detailVertCount " + std::to_string(h.detailVertCount) +
+                   " or detailTriCount " + std::to_string(h.detailTriCount);
+        for (int t = 0; t < d.triCount; ++t)
+            for (int k = 0; k < 3; ++k) {
+                const std::size_t corner = (std::size_t{d.triBase} + static_cast<std::size_t>(t)) * 4;
+                const unsigned char v = tile[tris + corner + static_cast<std::size_t>(k)];
+                if (v >= p.vertCount + d.vertCount)
+                    return where("detail mesh", i) + "triangle vertex " + std::to_string(v) + " of " +
+                           std::to_string(p.vertCount + d.vertCount);
+            }
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        // A leaf names its polygon; an inner node, negated, how many nodes its subtree spans.
+        const long long node = Item<dtBVNode>(tile, nodes, i).i;
+        if (node >= h.polyCount || -node > h.bvNodeCount - i)
+            return where("bounding-volume node", i) + "index " + std::to_string(node) + " with polyCount " +
+                   std::to_string(h.polyCount) + " and bvNodeCount " + std::to_string(h.bvNodeCount);
+    }
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        const unsigned short poly = Item<dtOffMeshConnection>(tile, cons, i).poly;
+        if (poly >= h.polyCount)
+            return where("off-mesh connection", i) + "polygon " + std::to_string(poly) + " of polyCount " +
+                   std::to_string(h.polyCount);
+    }
+    return "";
 }
 
 }  // namespace
@@ -77,7 +192,12 @@ NavMeshData NavMeshData::Parse(const std::vector<unsigned char>& bytes, const st
     dtMeshHeader h;
     if (d.tile_.size() < sizeof h) return fail("no Detour tile");
     std::memcpy(&h, d.tile_.data(), sizeof h);
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return fail("the Detour tile has a wrong magic or version");
+    if (h.magic != DT_NAVMESH_MAGIC) return fail("the Detour tile has a wrong magic");
+    if (h.version != DT_NAVMESH_VERSION)
+        return fail("the Detour tile has version " + std::to_string(h.version) + ", expected " +
+                    std::to_string(DT_NAVMESH_VERSION));
+    if (const std::string fault = CountFault(h, d.tile_.size()); !fault.empty()) return fail(fault);
+    if (const std::string fault = IndexFault(d.tile_, h); !fault.empty()) return fail(fault);
     return d;
 }
 

@@ -21,7 +21,8 @@ public:
     int polygonCount() const;
 
     // The file's bytes; Parse reads them back and throws LoadError (naming `file`) when the
-    // bytes are not navigation data of this version or do not match their checksum.
+    // bytes are not navigation data of this version, do not match their checksum, or hold a
+    // tile whose counts or indices do not fit its data: Detour trusts them all.
     std::vector<unsigned char> Serialize() const;
     static NavMeshData Parse(const std::vector<unsigned char>& bytes, const std::string& file);
 

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <DetourNavMesh.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/Resources.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadStage(int n) {
+    const auto file = testing_support::AssetsDir() / "NavMeshData" / ("stage" + std::to_string(n) + ".bin");
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+// A baked tile to damage: its header, where its parts start, and a way to write it back as a
+// file whose checksum matches again, so that only the tile's own checks stand in the way.
+struct Tile {
+    Bytes bytes;
+    Vec3 min, max;
+
+    explicit Tile(int stage) {
+        const NavMeshData d = NavMeshData::Parse(ReadStage(stage), "stage" + std::to_string(stage) + ".bin");
+        bytes = d.tile();
+        min = d.boundsMin();
+        max = d.boundsMax();
+    }
+    dtMeshHeader header() const {
+        dtMeshHeader h;
+        std::memcpy(&h, bytes.data(), sizeof h);
+        return h;
+    }
+    void set(const dtMeshHeader& h) { std::memcpy(bytes.data(), &h, sizeof h); }
+    std::size_t polys() const { return Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * header().vertCount); }
+    std::size_t links() const { return polys() + Align4(sizeof(dtPoly) * header().polyCount); }
+    std::size_t detailMeshes() const { return links() + Align4(sizeof(dtLink) * header().maxLinkCount); }
+    std::size_t detailTris() const {
+        return detailMeshes() + Align4(sizeof(dtPolyDetail) * header().detailMeshCount) +
+               Align4(sizeof(float) * 3 * header().detailVertCount);
+    }
+    std::size_t bvNodes() const { return detailTris() + Align4(4 * header().detailTriCount); }
+
+    template <class T>
+    T get(std::size_t at) const {
+        T v;
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        return v;
+    }
+    template <class T>
+    void put(std::size_t at, const T& v) {
+        std::memcpy(bytes.data() + at, &v, sizeof v);
+    }
+    Bytes File() const { return NavMeshData(bytes, min, max).Serialize(); }
+};
+
+// Parsing `file` must fail with a LoadError naming the file and saying `why`.
+void ExpectRefused(const Bytes& file, const std::string& why) {
+    try {
+        NavMeshData::Parse(file, "NavMeshData/stage2.bin");
+        ADD_FAILURE() << "accepted";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file(), "NavMeshData/stage2.bin");
+        EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
+}
+
+TEST(NavMeshDataTest, EveryBakedStageLoadsAndDetourTakesIt) {
+    World world{testing_support::TestOptions()};
+    NavMeshSystem& nav = NavMeshSystem::Of(world);
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        const auto data = world.resources().Load<NavMeshData>("NavMeshData/stage" + std::to_string(n));
+        EXPECT_TRUE(nav.Add(data));
+    }
+}
+
+TEST(NavMeshDataTest, ATileWhoseCountsDoNotFitItsDataIsRefused) {
+    struct Count {
+        const char* name;
+        int dtMeshHeader::*member;
+    };
+    const Count counts[] = {
+        {"vertCount", &dtMeshHeader::vertCount},
+        {"polyCount", &dtMeshHeader::polyCount},
+        {"maxLinkCount", &dtMeshHeader::maxLinkCount},
+        {"detailMeshCount", &dtMeshHeader::detailMeshCount},
+        {"detailVertCount", &dtMeshHeader::detailVertCount},
+        {"detailTriCount", &dtMeshHeader::detailTriCount},
+        {"bvNodeCount", &dtMeshHeader::bvNodeCount},
+        {"offMeshConCount", &dtMeshHeader::offMeshConCount},
+    };
+    const Tile baked(2);
+    for (const Count& c : counts) {
+        for (const int change : {1000, 1, -1}) {
+            Tile t = baked;
+            dtMeshHeader h = t.header();
+            h.*c.member += change;
+            t.set(h);
+            const int value = h.*c.member;
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(value));
+            ExpectRefused(t.File(), value < 0 ? std::string(c.name) + " is negative (" + std::to_string(value) + ")"
+                                              : std::string(c.name) + " " + std::to_string(value));
+        }
+    }
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(Tile&)> apply;
+    std::string why;
+};
+
+void ExpectEachRefused(const std::vector<Damage>& cases) {
+    const Tile baked(2);
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
+        Tile t = baked;
+        d.apply(t);
+        ExpectRefused(t.File(), d.why);
+    }
+}
+
+TEST(NavMeshDataTest, ATileWithAWrongHeaderIsRefused) {
+    ExpectEachRefused({
+        {"Detour magic", [](Tile& t) { auto h = t.header(); h.magic = 0x12345678; t.set(h); }, "magic"},
+        {"Detour version", [](Tile& t) { auto h = t.header(); h.version = DT_NAVMESH_VERSION - 1; t.set(h); },
+         "has version " + std::to_string(DT_NAVMESH_VERSION - 1) + ", expected " + std::to_string(DT_NAVMESH_VERSION)},
+        {"off-mesh base past the polygons",
+         [](Tile& t) { auto h = t.header(); h.offMeshBase = h.polyCount + 1; t.set(h); }, "offMeshBase"},
+        {"no links, and no room for them",
+         [](Tile& t) {
+             const std::size_t from = t.links(), to = t.detailMeshes();
+             auto h = t.header();
+             h.maxLinkCount = 0;
+             t.set(h);
+             const auto begin = t.bytes.begin();
+             t.bytes.erase(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to));
+         },
+         "maxLinkCount is 0"},
+    });
+}
+
+TEST(NavMeshDataTest, ATileWhoseIndicesLeaveTheirPartsIsRefused) {
+    ExpectEachRefused({
+        {"too many corners",
+         [](Tile& t) {
+             auto p = t.get<dtPoly>(t.polys());
+             p.vertCount = DT_VERTS_PER_POLYGON + 1;
+             t.put(t.polys(), p);
+         },
+         "polygon 0: 7 vertices"},
+        {"corner past the vertices",
+         [](Tile& t) {
+             auto p = t.get<dtPoly>(t.polys());
+             p.verts[1] = static_cast<unsigned short>(t.header().vertCount);
+             t.put(t.polys(), p);
+         },
+         "polygon 0: vertex"},
+        {"neighbour past the polygons",
+         [](Tile& t) {
+             const std::size_t at = t.polys() + sizeof(dtPoly) * 3;
+             auto p = t.get<dtPoly>(at);
+             p.neis[0] = static_cast<unsigned short>(t.header().polyCount + 1);
+             t.put(at, p);
+         },
+         "polygon 3: neighbour"},
+        {"detail triangles past their part",
+         [](Tile& t) {
+             auto d = t.get<dtPolyDetail>(t.detailMeshes());
+             d.triBase = static_cast<unsigned int>(t.header().detailTriCount);
+             t.put(t.detailMeshes(), d);
+         },
+         "detail mesh 0:"},
+        {"detail triangle corner past the detail vertices",
+         [](Tile& t) {
+             const auto d = t.get<dtPolyDetail>(t.detailMeshes());
+             t.bytes[t.detailTris() + d.triBase * 4] = 200;
+         },
+         "detail mesh 0: triangle vertex 200"},
+        {"bounding-volume leaf past the polygons",
+         [](Tile& t) {
+             auto n = t.get<dtBVNode>(t.bvNodes());
+             n.i = t.header().polyCount;
+             t.put(t.bvNodes(), n);
+         },
+         "bounding-volume node 0"},
+        {"bounding-volume skip past the nodes",
+         [](Tile& t) {
+             auto n = t.get<dtBVNode>(t.bvNodes());
+             n.i = -(t.header().bvNodeCount + 1);
+             t.put(t.bvNodes(), n);
+         },
+         "bounding-volume node 0"},
+    });
+}
+
+}  // namespace
