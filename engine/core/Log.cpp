@@ -13,6 +13,7 @@ struct LogState {
     int nextId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int capturing = 0;
+    std::vector<EventTally*> tallies;
 };
 LogState& State() {
     static LogState state;
@@ -43,6 +44,17 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     // Outside the lock: a sink may write to the log itself.
     for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+void Log::Event(std::string_view kind, std::string_view detail) {
+    {
+        std::lock_guard lock(State().mutex);
+        for (EventTally* tally : State().tallies) ++tally->counts_.try_emplace(std::string(kind), 0).first->second;
+    }
+    std::string text;
+    text.reserve(kind.size() + 2 + detail.size());
+    text.append(kind).append(": ").append(detail);
+    Write(LogLevel::Info, text);
 }
 
 void Log::SetFilter(LogLevel lowestShown) {
@@ -105,6 +117,22 @@ int LogCapture::Count(LogLevel level) const {
     int n = 0;
     for (const auto& e : entries_) n += e.level == level ? 1 : 0;
     return n;
+}
+
+EventTally::EventTally() {
+    std::lock_guard lock(State().mutex);
+    State().tallies.push_back(this);
+}
+
+EventTally::~EventTally() {
+    std::lock_guard lock(State().mutex);
+    std::erase(State().tallies, this);
+}
+
+int EventTally::Count(std::string_view kind) const {
+    std::lock_guard lock(State().mutex);
+    const auto it = counts_.find(kind);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
     static void Assert(std::string_view message) { Write(LogLevel::Assert, message); }
     static void Exception(std::string_view message) { Write(LogLevel::Exception, message); }
     static void Write(LogLevel level, std::string_view message);
+    // Something that happened in play and is worth counting (a ball thrown, a hit, a
+    // knock-out): written as the information "<kind>: <detail>", and counted by every
+    // EventTally alive whatever the filter, so a run can end with a summary of what happened.
+    static void Event(std::string_view kind, std::string_view detail);
 
     static void SetFilter(LogLevel lowestShown);
     static LogLevel Filter();
@@ -54,6 +59,21 @@ private:
     std::vector<Entry> entries_;
     int sinkId_;
     LogLevel previousFilter_;
+};
+
+// Counts the events (Log::Event) written while it lives, by kind.
+class EventTally {
+public:
+    EventTally();
+    ~EventTally();
+    EventTally(const EventTally&) = delete;
+    EventTally& operator=(const EventTally&) = delete;
+
+    int Count(std::string_view kind) const;
+
+private:
+    friend class Log;
+    std::map<std::string, int, std::less<>> counts_;  // under the log's lock
 };
 
 }  // namespace engine
