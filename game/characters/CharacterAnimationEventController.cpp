@@ -1,6 +1,7 @@
 #include "game/characters/CharacterAnimationEventController.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/TreePrinter.h"
 
 namespace game {
 
@@ -22,17 +23,33 @@ void CharacterAnimationEventController::OnReleaseBall() {
     if (callbackReleaseBall_) callbackReleaseBall_();
 }
 
-engine::SceneObject* CharacterAnimationEventController::MakeFootprint(const engine::Ref<engine::SceneObject>& at) {
-    // A model without footprints (or with half its set-up) simply leaves none.
-    if (!footprint || !at) return nullptr;
+void CharacterAnimationEventController::WarnOnce(Missing part, const std::string& what) {
+    const unsigned bit = 1u << static_cast<unsigned>(part);
+    if (warned_ & bit) return;
+    // Steps come several times a second: one report per model is enough to find the data.
+    warned_ |= bit;
+    engine::Log::Warning(type().name + " on '" + engine::ObjectPath(sceneObject()) + "': " + what);
+}
+
+engine::SceneObject* CharacterAnimationEventController::MakeFootprint(const engine::Ref<engine::SceneObject>& at, bool left) {
+    if (!footprint) {
+        WarnOnce(Missing::Template, "no footprint template; its steps leave no footprints");
+        return nullptr;
+    }
+    if (!at) {
+        WarnOnce(left ? Missing::LeftFoot : Missing::RightFoot,
+                 left ? "no left foot point; its left steps leave no footprints"
+                      : "no right foot point; its right steps leave no footprints");
+        return nullptr;
+    }
     const engine::Quat rotation = rotateRoot ? rotateRoot->transform().rotation() : engine::Quat(1, 0, 0, 0);
     return &world().Instantiate(*footprint, at->transform().position(), rotation);
 }
 
-void CharacterAnimationEventController::OnMakeLeftFootprint() { MakeFootprint(leftFootPrintPosition); }
+void CharacterAnimationEventController::OnMakeLeftFootprint() { MakeFootprint(leftFootPrintPosition, true); }
 
 void CharacterAnimationEventController::OnMakeRightFootprint() {
-    engine::SceneObject* print = MakeFootprint(rightFootPrintPosition);
+    engine::SceneObject* print = MakeFootprint(rightFootPrintPosition, false);
     if (!print) return;
     if (print->childCount() == 0) {
         engine::Log::Error("CharacterAnimationEventController on '" + sceneObject().name() + "': the footprint template '" +

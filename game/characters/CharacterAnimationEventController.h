@@ -23,8 +23,11 @@ public:
     void OnAnimationEvent(const std::string& name) override;
 
 private:
-    engine::SceneObject* MakeFootprint(const engine::Ref<engine::SceneObject>& at);
+    enum class Missing { Template, LeftFoot, RightFoot };
+    engine::SceneObject* MakeFootprint(const engine::Ref<engine::SceneObject>& at, bool left);
+    void WarnOnce(Missing part, const std::string& what);
     std::function<void()> callbackReleaseBall_;
+    unsigned warned_ = 0;  // the Missing parts already reported
 };
 
 }  // namespace game

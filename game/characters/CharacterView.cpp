@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/TreePrinter.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/characters/CharacterAnimationEventController.h"
@@ -34,6 +35,7 @@ constexpr float kKnockBackUp = 6;
 constexpr float kRagdollFreezeDelay = 3;
 constexpr float kThrowPointerTime = 0.5f;
 constexpr int kPathResolution = 10;
+constexpr const char* kCharacterLayer = "Character";
 }  // namespace
 
 void CharacterView::DeclareFields(engine::FieldList<engine::Component>& f) {
@@ -65,15 +67,6 @@ void CharacterView::DeclareFields(engine::FieldList<engine::Component>& f) {
 
 // ---- set-up ---------------------------------------------------------------------------------
 
-namespace {
-// "Character/Body": the object's names from its root, which is the prefab's for a copy.
-std::string PathOf(const engine::SceneObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->sceneObject().name() + "/" + path;
-    return path;
-}
-}  // namespace
-
 bool CharacterView::CheckRequired() {
     // Without its required parts a body cannot stand, move or throw. Scene files that leave
     // one out do not load; a body built in code reports the first one missing here, once,
@@ -81,7 +74,7 @@ bool CharacterView::CheckRequired() {
     const auto* missing = type().fields->FirstMissing(*this);
     if (!missing) return true;
     missingField_ = missing->name;
-    engine::Log::Error(type().name + " on '" + PathOf(sceneObject()) + "': the required field '" + missing->name +
+    engine::Log::Error(type().name + " on '" + engine::ObjectPath(sceneObject()) + "': the required field '" + missing->name +
                        "' is not set; this character cannot play");
     return false;
 }
@@ -153,7 +146,15 @@ void CharacterView::Init(engine::SceneObject* startPosition, HitEventCallback hi
 
     if (auto* canvas = animatorRenderer->GetComponent<engine::InkCanvas>()) canvas->ResetPaint();
 
-    if (auto layer = world().project().LayerIndex("Character")) root->SetLayer(*layer);
+    if (auto layer = world().project().LayerIndex(kCharacterLayer)) {
+        root->SetLayer(*layer);
+    } else if (!warnedNoLayer_) {
+        // Off that layer nothing keeps the body's collider from meeting its own ragdoll (the
+        // project parts them by layer); worth saying, but once, not at every match.
+        warnedNoLayer_ = true;
+        engine::Log::Warning(type().name + " on '" + engine::ObjectPath(sceneObject()) + "': the project has no layer named '" +
+                             kCharacterLayer + "'; the body keeps the layer it has");
+    }
 
     hitEvent = std::move(hitEventCallback);
     hitRoutePointEvent = std::move(hitRoutePointCallback);
@@ -250,6 +251,8 @@ engine::Vec3 CharacterView::KnockBack(const Vec3& position, const Vec3& startThr
 
 void CharacterView::HitAttackItem(const Vec3& startThrowPosition) {
     hitBallForceVector = KnockBack(Position(), startThrowPosition);
+    engine::Log::Event(kEventHit, "'" + engine::ObjectPath(sceneObject()) + "' is hit by a ball thrown from " +
+                                      engine::PositionText(startThrowPosition));
     if (hitEvent) hitEvent(InGameConstant::HitEvent::AttackItem, 0);
 }
 
@@ -260,6 +263,7 @@ RagdollCharacterView* CharacterView::Ragdoll() const {
 void CharacterView::Failed(bool isLast) {
     if (isFailed || !IsComplete()) return;
     isFailed = true;
+    engine::Log::Event(kEventKnockOut, "'" + engine::ObjectPath(sceneObject()) + "' is out");
 
     if (ragdollModel)
         if (auto* skinned = ragdollModel->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)) {
@@ -366,6 +370,8 @@ void CharacterView::ReleaseBall() {
         if (PaintBall* ball = view.currentAttackItem.Get()) {
             ball->transform().SetParent(nullptr, true);
             ball->Throw();
+            engine::Log::Event(kEventBallThrown, "'" + engine::ObjectPath(view.sceneObject()) + "' throws a ball towards " +
+                                                     engine::PositionText(path.landing));
             // Linked to the ball: the tween ends when the ball is destroyed on impact.
             engine::tweens::Path(view.world(), ball->transform(), {path.apex, path.landing}, path.duration, kPathResolution)
                 ->SetEase(engine::Ease::OutCubic);
@@ -382,7 +388,7 @@ void CharacterView::ReleaseBall() {
         if (self && self->throwPointer) self->throwPointer->SetActive(false);
     });
     sequence->OnComplete([] {});
-    engine::TweenEngine::Of(world()).Add(sequence);
+    // NewSequence has already handed it to the tween engine.
 }
 
 void CharacterView::ShowAttackRange(float attackRangeValue) {

@@ -109,6 +109,11 @@ public:
     static engine::Vec3 KnockBack(const engine::Vec3& position, const engine::Vec3& startThrowPosition);
     static engine::Vec3 GetCurve(const engine::Vec3& start, const engine::Vec3& end, const engine::Vec3& control, float t);
     static constexpr int kAttackLinePoints = 12;
+    // Kinds of the events a body logs (engine::Log::Event): a ball leaving the hand, a ball
+    // hitting this body, this body knocked out.
+    static constexpr const char* kEventBallThrown = "ball thrown";
+    static constexpr const char* kEventHit = "hit";
+    static constexpr const char* kEventKnockOut = "knock-out";
 
 protected:
     bool isAttacking = false;
@@ -132,6 +137,7 @@ private:
     void PlayState(const char* state);
     bool CheckRequired();
     std::string missingField_;
+    bool warnedNoLayer_ = false;
 };
 
 }  // namespace game

@@ -74,4 +74,50 @@ TEST_F(CharacterAnimationEventControllerTest, RightPrintWithoutAChildIsReportedN
     EXPECT_EQ(Prints().size(), 1u);
 }
 
+// A step that cannot leave a print says why, once for each missing part of each model, and the
+// other foot still leaves its prints.
+TEST_F(CharacterAnimationEventControllerTest, StepWithoutTemplateOrFootPointIsReportedOnce) {
+    struct Case {
+        const char* missing;
+        Ref<SceneObject> CharacterAnimationEventController::*field;
+        std::string warning;
+        std::size_t prints;  // after three steps of each foot
+    };
+    const std::string who = "CharacterAnimationEventController on 'Holder/Model': ";
+    const Case cases[] = {
+        {"footprint", &CharacterAnimationEventController::footprint,
+         who + "no footprint template; its steps leave no footprints", 0},
+        {"leftFootPrintPosition", &CharacterAnimationEventController::leftFootPrintPosition,
+         who + "no left foot point; its left steps leave no footprints", 3},
+        {"rightFootPrintPosition", &CharacterAnimationEventController::rightFootPrintPosition,
+         who + "no right foot point; its right steps leave no footprints", 3},
+    };
+    SceneObject& holder = world.CreateObject("Holder");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        for (SceneObject* print : Prints()) world.Destroy(*print);
+        world.FlushDestroyed();
+        // A fresh model for each case: the report is once per model.
+        SceneObject& model = world.CreateObject("Model", &holder);
+        auto& fresh = model.AddComponent<CharacterAnimationEventController>();
+        fresh.rotateRoot = events->rotateRoot;
+        fresh.footprint = events->footprint;
+        fresh.leftFootPrintPosition = events->leftFootPrintPosition;
+        fresh.rightFootPrintPosition = events->rightFootPrintPosition;
+        (fresh.*c.field).Reset();
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            fresh.OnAnimationEvent("OnMakeLeftFootprint");
+            fresh.OnAnimationEvent("OnMakeRightFootprint");
+        }
+        std::vector<std::string> warnings;
+        for (const auto& e : log.entries()) warnings.push_back(e.text);
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(Prints().size(), c.prints);
+        world.Destroy(model);
+        world.FlushDestroyed();
+    }
+}
+
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/characters/CharacterView.h"
 #include "game/paint/PaintBall.h"
 #include "tests/game/characters/CharacterFixture.h"
@@ -129,8 +136,33 @@ TEST_F(CharacterViewTest, AttackHoldsOneBallUntilTheReleaseStartsItsFlight) {
     EXPECT_TRUE(c.view->throwPointer->activeSelf());
     c.view->Attack(1, 0);  // accepted before the first ball lands
     EXPECT_EQ(BallCount(), 2);
-    world.StepFrames(31);
-    EXPECT_FALSE(c.view->throwPointer->activeSelf());  // shown for half a second
+}
+
+// The pointer comes up in the frame of the release and stays up for half a second of game time
+// counted from that frame's start: on every frame before 0.5 s, and down from the frame that
+// reaches 0.5 s.
+TEST_F(CharacterViewTest, ThrowPointerShowsForHalfASecondOfGameTimeToTheFrame) {
+    auto c = SpawnCharacter(world);
+    c.view->Attack(1, 0);
+    double releaseFrameStart = -1;
+    for (int i = 0; i < 60 && releaseFrameStart < 0; ++i) {
+        const double before = world.time().timeAsDouble();
+        world.StepFrames(1);
+        if (c.view->throwPointer->activeSelf()) releaseFrameStart = before;
+    }
+    ASSERT_GE(releaseFrameStart, 0) << "the pointer never came up";
+    EXPECT_FALSE(c.view->IsAttacking());  // it came up with the release, not later
+
+    const double frame = world.project().headlessFrameTime;
+    const int framesUp = static_cast<int>(std::lround(0.5 / frame));
+    ASSERT_EQ(framesUp, 30);  // the project's 1/60 s frames
+    for (int n = 2; n <= framesUp + 3; ++n) {
+        world.StepFrames(1);
+        const double shownFor = world.time().timeAsDouble() - releaseFrameStart;
+        SCOPED_TRACE("frame " + std::to_string(n) + " of the pointer, " + std::to_string(shownFor) + " s");
+        EXPECT_NEAR(shownFor, n * frame, 1e-6);
+        EXPECT_EQ(c.view->throwPointer->activeSelf(), n < framesUp);
+    }
 }
 
 TEST_F(CharacterViewTest, ThrowPathGoesThroughTheApexAtUpPowerToTheGround) {
@@ -251,6 +283,42 @@ TEST_F(CharacterViewTest, MissingRequiredPartIsReportedByNameAndTheBodyStaysIner
         EXPECT_FALSE(view->IsAttacking());
         EXPECT_FALSE(view->IsFailed());
     }
+}
+
+// In a project without the layer "Character" the body cannot be put on it; each body says so
+// once, by name, however often it is set up.
+TEST(CharacterViewLayerTest, ProjectWithoutTheCharacterLayerIsReportedOncePerBody) {
+    WorldOptions options = testing_support::TestOptions();
+    std::replace(options.project.layers.begin(), options.project.layers.end(), std::string("Character"), std::string());
+    std::erase_if(options.project.ignoredCollisions,
+                  [](const auto& pair) { return pair.first == "Character" || pair.second == "Character"; });
+    World w(std::move(options));
+    ASSERT_FALSE(w.project().LayerIndex("Character"));
+    std::ifstream in(testing_support::AssetsDir() / "prefabs/Character.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j = Json::parse(text.str());
+    Json& body = j["object"]["children"][0];
+    ASSERT_EQ(body.value("layer", ""), "Character");
+    body.erase("layer");
+    const auto prefab = SceneLoader(w).ParsePrefab(j.dump(), "prefabs/Character.json");
+
+    LogCapture log;
+    for (const char* name : {"A", "B"}) {
+        SceneObject& copy = w.Instantiate(*prefab);
+        copy.SetName(name);
+        auto* view = copy.GetComponentInChildren<game::PlayerView>();
+        for (int i = 0; i < 3; ++i) view->Init(nullptr, nullptr, nullptr);
+        w.StepFrames(2);
+        EXPECT_EQ(view->root->layer(), 0);
+    }
+    std::vector<std::string> warnings;
+    for (const auto& e : log.entries())
+        if (e.text.find("no layer named 'Character'") != std::string::npos) warnings.push_back(e.text);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "PlayerView on 'A/Body': the project has no layer named 'Character'; the body keeps the layer it has",
+                            "PlayerView on 'B/Body': the project has no layer named 'Character'; the body keeps the layer it has"}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
 }  // namespace
