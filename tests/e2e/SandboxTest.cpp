@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
+#include "app/sample/SandboxDirector.h"
 #include "engine/core/Log.h"
 #include "engine/ink/InkCanvas.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +19,7 @@
 
 using namespace engine;
 using game::CharacterControllerBase;
+using game::CharacterView;
 
 namespace {
 
@@ -22,6 +27,8 @@ class SandboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.LoadScene("Sandbox");
+        // These tests throw by hand: the scene's own director stays out of it.
+        world.Find("Director")->GetComponent<sample::SandboxDirector>()->SetEnabled(false);
         thrower = world.Find("Thrower")->GetComponent<CharacterControllerBase>();
         target = world.Find("Target")->GetComponent<CharacterControllerBase>();
         stage = world.FindObjectOfType<game::Stage>();
@@ -131,6 +138,117 @@ TEST_F(SandboxTest, BallThatMissesLandsOnTheFloorAndPaintsItInTheThrowersColour)
     EXPECT_NEAR(paint.b, expected.b, 0.02f);
     EXPECT_FALSE(target->IsFailed());
     EXPECT_FLOAT_EQ(target->CurrentLife(), 1);
+}
+
+// ---- the scene as it plays by itself ---------------------------------------------------------
+
+// The event lines ("hit: ...") of a run of the Sandbox scene with its director.
+struct DirectedRun {
+    explicit DirectedRun(std::uint32_t seed) : world(testing_support::TestOptions(seed)) { world.LoadScene("Sandbox"); }
+    CharacterControllerBase& Character(const char* name) {
+        return *world.Find(name)->GetComponent<CharacterControllerBase>();
+    }
+    std::vector<std::string> Events(const LogCapture& log) const {
+        std::vector<std::string> out;
+        for (const auto& e : log.entries())
+            for (const char* kind : {game::CharacterView::kEventBallThrown, game::CharacterView::kEventHit,
+                                     game::CharacterView::kEventKnockOut})
+                if (e.level == LogLevel::Info && e.text.starts_with(std::string(kind) + ": ")) out.push_back(e.text);
+        return out;
+    }
+    World world;
+};
+
+TEST(SandboxDirectorTest, SetsBothCharactersUpOnTheirStartPointsBeforeTheFirstFrame) {
+    DirectedRun run(1);
+    run.world.StepFrames(1);
+    struct Case {
+        const char* name;
+        Vec3 start;
+    };
+    for (const Case& c : {Case{"Thrower", {0, 0, 0}}, Case{"Target", {0, 0, 5}}}) {
+        SCOPED_TRACE(c.name);
+        CharacterControllerBase& character = run.Character(c.name);
+        EXPECT_TRUE(character.CanMove());
+        EXPECT_FLOAT_EQ(character.CurrentLife(), character.startLife);
+        ASSERT_NE(character.Character(), nullptr);
+        EXPECT_NE(character.Character()->Ragdoll(), nullptr);  // only Init builds it
+        EXPECT_LT(glm::distance(character.Position(), c.start), 0.05f);
+    }
+}
+
+// The turns are throwInterval / 2 apart: the thrower winds up at 1 s of game time, the target
+// (if it still stands) at 2 s.
+TEST(SandboxDirectorTest, FirstThrowStartsOnTheFrameThatReachesHalfTheInterval) {
+    DirectedRun run(1);
+    auto& director = *run.world.Find("Director")->GetComponent<sample::SandboxDirector>();
+    ASSERT_FLOAT_EQ(director.throwInterval, 2);
+    const CharacterView& thrower = *run.Character("Thrower").Character();
+    const int frames = static_cast<int>(std::lround(1.0 / run.world.project().headlessFrameTime));
+    run.world.StepFrames(frames - 1);
+    EXPECT_FALSE(thrower.IsAttacking()) << run.world.time().time();
+    run.world.StepFrames(1);
+    EXPECT_TRUE(thrower.IsAttacking()) << run.world.time().time();
+    EXPECT_FALSE(run.Character("Target").Character()->IsAttacking());
+}
+
+// Left alone long enough, both throw, balls hit and a character is knocked out into its ragdoll;
+// the next round stands them up again. The same seed plays the same run.
+TEST(SandboxDirectorTest, CharactersThrowAtEachOtherHitAndKnockOutAndTheSeedReplaysIt) {
+    std::vector<std::string> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        DirectedRun run(4);
+        LogCapture log;
+        EventTally tally;
+        bool ragdollSeen = false;
+        for (int i = 0; i < 600; ++i) {
+            run.world.StepFrames(1);
+            for (const char* name : {"Thrower", "Target"})
+                if (const CharacterView* body = run.Character(name).Character(); body->IsFailed())
+                    ragdollSeen |= body->ragdollRoot->activeSelf() && !body->animationRoot->activeSelf();
+        }
+        const std::vector<std::string> events = run.Events(log);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.starts_with(text); });
+        };
+        EXPECT_TRUE(has("ball thrown: 'Thrower/Body' throws a ball towards"));
+        EXPECT_TRUE(has("ball thrown: 'Target/Body' throws a ball towards"));
+        EXPECT_GE(tally.Count("hit"), 1);
+        EXPECT_GE(tally.Count("knock-out"), 1);
+        EXPECT_GT(tally.Count("ball thrown"), tally.Count("hit"));  // not every throw lands on a body
+        EXPECT_TRUE(ragdollSeen);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        if (pass == 0) first = events;
+        else EXPECT_EQ(events, first);
+    }
+}
+
+TEST(SandboxDirectorTest, DirectorWithoutTwoCharactersOrAStageSaysSoAndDoesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> characters;
+        bool stage;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one character", {"Thrower"}, true,
+         "SandboxDirector on 'Director': needs at least two characters, has 1"},
+        {"no stage", {"Thrower", "Target"}, false, "SandboxDirector on 'Director': has no stage to start the characters on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirectedRun run(1);
+        auto& director = *run.world.Find("Director")->GetComponent<sample::SandboxDirector>();
+        director.characters.clear();
+        for (const char* name : c.characters) director.characters.emplace_back(&run.Character(name));
+        if (!c.stage) director.stage.Reset();
+        LogCapture log;
+        run.world.StepFrames(120);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+        EXPECT_FALSE(run.Character("Thrower").CanMove());
+        EXPECT_EQ(run.Events(log), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
