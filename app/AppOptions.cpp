@@ -1,6 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 template <class T>
@@ -11,14 +14,17 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR] [--data-dir DIR]\n"
-           "  --headless    run without a window, GL or audio, on a fixed frame time\n"
-           "  --scene NAME  the scene to start in (assets/scenes/NAME.json; default Main)\n"
-           "  --frames N    frames to run headless (default 600)\n"
-           "  --seed S      seed of the random generator (default 1)\n"
-           "  --print-tree  print the object tree after the last frame\n"
-           "  --assets DIR  read assets from DIR instead of the built-in folder\n"
-           "  --data-dir DIR  keep the save store in DIR instead of the user's data folder\n";
+    return "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR] [--data-dir DIR] [--help]\n"
+           "  --headless      run without a window, GL or audio, on a fixed frame time, then print\n"
+           "                  one line counting the balls thrown, hits and knock-outs\n"
+           "  --scene NAME    the scene to start in (assets/scenes/NAME.json; default Main)\n"
+           "  --frames N      frames to run headless (default 600)\n"
+           "  --seed S        seed of the random generator (default 1)\n"
+           "  --print-tree    print the object tree, with world positions, after the last frame\n"
+           "  --assets DIR    read assets from DIR instead of the built-in folder\n"
+           "  --data-dir DIR  keep the save store in DIR instead of the user's data folder; a folder\n"
+           "                  that cannot be made or written is reported and nothing is saved\n"
+           "  --help          print this and stop\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -32,7 +38,9 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             return &args[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--print-tree") {
             o.printTree = true;
@@ -57,6 +65,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty name";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--assets") {
             const std::string* v = value("a folder");
@@ -68,4 +80,21 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         }
     }
     return o;
+}
+
+std::string AppOptions::CheckDataDir(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot make the folder '" + folder.string() + "': " + ec.message();
+    if (!std::filesystem::is_directory(folder, ec)) return "'" + folder.string() + "' is not a folder";
+    // Permissions alone do not tell (a read-only mount, a root user): try a real file.
+    const std::filesystem::path probe = folder / (".splatdash-probe-" + std::to_string(getpid()));
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        written = out && (out << "probe").flush();
+    }
+    std::filesystem::remove(probe, ec);
+    if (!written) return "cannot write in the folder '" + folder.string() + "'";
+    return {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 // Command line of the splatdash executable.
 struct AppOptions {
+    bool help = false;  // print the usage and stop
     bool headless = false;
     std::string scene = "Main";
     int frames = 600;
@@ -17,4 +19,7 @@ struct AppOptions {
     // Parses argv; on a bad argument returns none and sets `error`.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+    // Makes `folder` if it is missing and tries a file in it; empty when the save store can live
+    // there, else why it cannot (the folder or the file, and the system's reason).
+    static std::string CheckDataDir(const std::filesystem::path& folder);
 };

@@ -2,14 +2,39 @@
 // fixed frame time and a seed, which is what tests, benchmarks and bots use.
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TreePrinter.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/characters/CharacterView.h"
 
 namespace {
+
+// "events: 12 balls thrown, 5 hits, 1 knock-out": what the run's log counted, so a person can
+// see at a glance that the scene did something.
+std::string EventSummary(const engine::EventTally& tally) {
+    struct Kind {
+        const char* name;
+        const char* one;
+        const char* many;
+    };
+    const Kind kinds[] = {
+        {game::CharacterView::kEventBallThrown, "ball thrown", "balls thrown"},
+        {game::CharacterView::kEventHit, "hit", "hits"},
+        {game::CharacterView::kEventKnockOut, "knock-out", "knock-outs"},
+    };
+    std::string line = "events:";
+    const char* separator = " ";
+    for (const Kind& k : kinds) {
+        const int n = tally.Count(k.name);
+        line += separator + std::to_string(n) + " " + (n == 1 ? k.one : k.many);
+        separator = ", ";
+    }
+    return line;
+}
 
 int RunHeadless(const AppOptions& options, const std::filesystem::path& assets) {
     engine::WorldOptions wo;
@@ -28,8 +53,10 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets) 
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
+    const engine::EventTally events;
     world.StepFrames(options.frames);
     if (options.printTree) engine::PrintTree(world, std::cout);
+    std::cout << EventSummary(events) << "\n";
     return 0;
 }
 
@@ -42,8 +69,18 @@ int main(int argc, char** argv) {
         std::cerr << "error: " << error << "\n" << AppOptions::Usage();
         return 2;
     }
+    if (options->help) {
+        std::cout << AppOptions::Usage();
+        return 0;
+    }
     const std::filesystem::path assets = options->assetsDir.empty() ? SPLATDASH_ASSETS_DIR : options->assetsDir;
-    if (!options->dataDir.empty()) engine::KeyValueStore::Default().SetFolder(options->dataDir);
+    if (!options->dataDir.empty()) {
+        // The store still points there, so a folder that cannot be used saves nothing rather
+        // than writing into the user's own data folder behind their back.
+        if (const std::string problem = AppOptions::CheckDataDir(options->dataDir); !problem.empty())
+            std::cerr << "error: --data-dir: " << problem << "; playing on without saving\n";
+        engine::KeyValueStore::Default().SetFolder(options->dataDir);
+    }
     if (!options->headless) {
         std::cerr << "error: the windowed game is not built yet; run with --headless\n";
         return 2;
