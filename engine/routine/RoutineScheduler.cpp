@@ -20,12 +20,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     }
     Arm(h);
     entries_.push_back({std::move(routine), &owner, owner.lifeToken(), state});
+    std::erase_if(owner.routines_, [](const std::shared_ptr<RoutineState>& s) { return s->stopped || s->finished; });
+    owner.routines_.push_back(state);
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::StopAll(const Component& owner) {
-    for (auto& e : entries_)
-        if (e.owner == &owner) e.state->stopped = true;
+void RoutineScheduler::StopAll(Component& owner) {
+    for (const auto& s : owner.routines_) s->stopped = true;
+    owner.routines_.clear();
 }
 
 void RoutineScheduler::StopEverything() {

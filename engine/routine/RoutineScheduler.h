@@ -21,7 +21,7 @@ public:
 
     // Runs the first step now; an empty handle when the routine finished in it.
     RoutineHandle Start(Component& owner, Routine routine);
-    void StopAll(const Component& owner);
+    void StopAll(Component& owner);  // as costly as the owner's own routines, not the world's
     void StopEverything();
 
     void RunFramePhase() { Run(false); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ private:
     friend class SceneObject;
     friend class World;
     friend class Cloner;
+    friend class RoutineScheduler;
     SceneObject* object_ = nullptr;
     World* world_ = nullptr;  // the object's world, kept here for the per-frame paths
     const ComponentType* type_ = nullptr;
@@ -85,6 +87,8 @@ private:
     int dispatchSlot_[4] = {-1, -1, -1, -1};  // index in the world's per-callback lists
     int startSlot_ = -1;
     int executionOrder_ = 0;
+    // Its routines, so that stopping them does not search every routine of the world.
+    std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 
 }  // namespace engine

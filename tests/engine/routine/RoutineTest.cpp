@@ -92,6 +92,45 @@ TEST_F(RoutineTest, StoppedByItsHandleOrByDeactivation) {
     EXPECT_EQ(log, (std::vector<std::string>{"tick0"}));
 }
 
+// Each way of ending a component's routines ends all of them, at once, and only theirs: a
+// sibling component on the same object and a component elsewhere keep ticking.
+TEST(RoutineOwnerTest, EndingOneComponentsRoutinesLeavesEveryoneElses) {
+    struct Case {
+        const char* what;
+        void (*end)(World&, Host&);
+        bool wholeObject;  // the sibling's routines end too
+    };
+    const Case cases[] = {
+        {"StopAllRoutines", [](World&, Host& h) { h.StopAllRoutines(); }, false},
+        {"object switched off", [](World&, Host& h) { h.sceneObject().SetActive(false); }, true},
+        {"component destroyed", [](World& w, Host& h) { w.Destroy(h); }, false},
+        {"object destroyed", [](World& w, Host& h) { w.Destroy(h.sceneObject()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world{testing_support::TestOptions()};
+        SceneObject& object = world.CreateObject("Ending");
+        Host& ending = object.AddComponent<Host>();
+        Host& sibling = object.AddComponent<Host>();
+        Host& elsewhere = world.CreateObject("Elsewhere").AddComponent<Host>();
+        std::vector<std::string> endingLog, siblingLog, elsewhereLog;
+        ending.StartRoutine(Ticker(endingLog)).Stop();  // one already over
+        const RoutineHandle first = ending.StartRoutine(Ticker(endingLog));
+        const RoutineHandle second = ending.StartRoutine(Ticker(endingLog));
+        const RoutineHandle siblings = sibling.StartRoutine(Ticker(siblingLog));
+        elsewhere.StartRoutine(Ticker(elsewhereLog));
+        world.StepFrame(0.01f);
+        c.end(world, ending);
+        EXPECT_FALSE(first.running());
+        EXPECT_FALSE(second.running());
+        EXPECT_EQ(siblings.running(), !c.wholeObject);
+        world.StepFrames(2);
+        EXPECT_EQ(endingLog.size(), 5u) << "three first steps, then one frame of the two left running";
+        EXPECT_EQ(siblingLog.size(), c.wholeObject ? 2u : 4u);
+        EXPECT_EQ(elsewhereLog.size(), 4u);
+    }
+}
+
 TEST_F(RoutineTest, DisabledComponentKeepsItsRoutines) {
     host.StartRoutine(Ticker(log));
     host.SetEnabled(false);
