@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -26,6 +28,50 @@ Statement Prepare(sqlite3* db, const char* sql) {
 void BindKey(sqlite3_stmt* s, std::string_view key) {
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
+
+// Codes that say what the file holds is not a sound database, as opposed to it being out of
+// reach for now (busy, locked, missing, a full disk).
+bool MeansDamage(int extendedCode) {
+    const int primary = extendedCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || extendedCode == SQLITE_IOERR_SHORT_READ;
+}
+
+std::string Excerpt(std::string text) {
+    constexpr std::size_t kMax = 120;
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return stamp;
+}
+
+// The files SQLite keeps beside a database and reads with it.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+bool AnyExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    for (const char* side : kSideFiles)
+        if (std::filesystem::exists(std::filesystem::symlink_status(path.string() + side, ec))) return true;
+    return false;
+}
+
+// The store's table: its columns as (name, declared type, not null, primary key position).
+struct Column {
+    const char* name;
+    const char* type;
+    int notNull;
+    int pk;
+};
+constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"value", "BLOB", 1, 0}};
 
 }  // namespace
 
@@ -57,6 +103,7 @@ void KeyValueStore::SetFolder(std::filesystem::path folder) {
     std::lock_guard lock(mutex_);
     db_.reset();
     folder_ = std::move(folder);
+    unsettled_.clear();
 }
 
 std::filesystem::path KeyValueStore::folder() const {
@@ -79,9 +126,13 @@ void KeyValueStore::Fail(const std::string& what, int code) {
     if (db_) message += ": " + std::string(sqlite3_errmsg(db_.get()));
     else if (code != SQLITE_OK) message += ": " + std::string(sqlite3_errstr(code));
     Log::Error(message);
-    // A connection whose file turned out not to be a database is dropped, so a repaired file
-    // is picked up by the next call.
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN) db_.reset();
+    // A connection whose file turned out to be damaged or unreachable is dropped, so the next
+    // call opens the file again and checks it.
+    if (MeansDamage(code) || (code & 0xff) == SQLITE_CANTOPEN) db_.reset();
+}
+
+void KeyValueStore::Settle(std::string_view key) {
+    if (const auto it = unsettled_.find(key); it != unsettled_.end()) unsettled_.erase(it);
 }
 
 sqlite3* KeyValueStore::Open() {
@@ -96,7 +147,20 @@ sqlite3* KeyValueStore::Open() {
         Log::Error("Save store: cannot create the folder '" + folder_.string() + "': " + ec.message());
         return nullptr;
     }
-    const std::string path = (folder_ / kFileName).string();
+    const std::filesystem::path path = folder_ / kFileName;
+    std::string damage;
+    Verdict verdict = Connect(path, damage);
+    if (verdict == Verdict::Damaged) {
+        verdict = PutAside(path, damage) ? Connect(path, damage) : Verdict::Failed;
+        if (verdict == Verdict::Damaged) {
+            Log::Error("Save store '" + path.string() + "': a fresh database fails its check: " + Excerpt(damage));
+            verdict = Verdict::Failed;
+        }
+    }
+    return verdict == Verdict::Sound ? db_.get() : nullptr;
+}
+
+KeyValueStore::Verdict KeyValueStore::Connect(const std::filesystem::path& path, std::string& reason) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
@@ -104,9 +168,18 @@ sqlite3* KeyValueStore::Open() {
     if (rc != SQLITE_OK) {
         Fail("cannot open", rc);
         db_.reset();
-        return nullptr;
+        return Verdict::Failed;
     }
+    sqlite3_extended_result_codes(db_.get(), 1);
     sqlite3_busy_timeout(db_.get(), 5000);
+    // Checked before anything is written, so a damaged file is kept as it was found.
+    const Verdict verdict = Inspect(reason);
+    if (verdict != Verdict::Sound) {
+        // Closing the last connection would fold a damaged file's log into it; keep both as found.
+        if (verdict == Verdict::Damaged) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db_.reset();
+        return verdict;
+    }
     // WAL keeps the last committed value readable whatever happens to a writer mid-commit;
     // FULL syncs each commit so it also survives a power cut.
     const char* setup =
@@ -117,13 +190,150 @@ sqlite3* KeyValueStore::Open() {
     if (setupRc != SQLITE_OK) {
         Fail("cannot prepare the database", setupRc);
         db_.reset();
-        return nullptr;
+        return Verdict::Failed;
     }
-    return db_.get();
+    return Verdict::Sound;
+}
+
+KeyValueStore::Verdict KeyValueStore::Inspect(std::string& reason) {
+    sqlite3* db = db_.get();
+    // Runs one query; Damaged or Failed when it cannot, with the reason (Failed is logged).
+    const auto query = [&](const char* sql, auto&& onRow) -> Verdict {
+        Statement s = Prepare(db, sql);
+        int rc = s ? SQLITE_OK : sqlite3_extended_errcode(db);
+        while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW)
+            if (!onRow(s.get())) return Verdict::Damaged;
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) return Verdict::Sound;
+        if (MeansDamage(rc)) {
+            reason = sqlite3_errmsg(db);
+            return Verdict::Damaged;
+        }
+        Fail("cannot check the database", rc);
+        return Verdict::Failed;
+    };
+
+    Verdict v = query("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (text && std::string_view(text) == "ok") return true;
+        reason = "it fails the integrity check: " + std::string(text ? text : "");
+        return false;
+    });
+    if (v != Verdict::Sound) return v;
+
+    // SQLite writes whole pages, so a file that ends inside a page was cut short: the missing
+    // part reads as zeros, which the quick check does not always notice. A log beside it still
+    // holds such a page when a checkpoint was cut short, and then the file is sound.
+    int pageSize = 0;
+    v = query("PRAGMA page_size", [&](sqlite3_stmt* s) {
+        pageSize = sqlite3_column_int(s, 0);
+        return true;
+    });
+    if (v != Verdict::Sound) return v;
+    const std::string file = sqlite3_db_filename(db, "main");
+    std::error_code sizeError;
+    std::error_code logError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const bool logHoldsPages = std::filesystem::file_size(file + "-wal", logError) > 0 && !logError;
+    if (!sizeError && pageSize > 0 && size % static_cast<std::uintmax_t>(pageSize) != 0 && !logHoldsPages) {
+        reason = "it ends inside a page (" + std::to_string(size) + " bytes, pages of " + std::to_string(pageSize) + ")";
+        return Verdict::Damaged;
+    }
+
+    bool isTable = true;
+    v = query("SELECT type FROM sqlite_schema WHERE name = 'entries'", [&](sqlite3_stmt* s) {
+        isTable = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "table";
+        return true;
+    });
+    if (v != Verdict::Sound) return v;
+    if (!isTable) {
+        reason = "its 'entries' is not a table";
+        return Verdict::Damaged;
+    }
+    // A table of another layout would take writes it cannot give back (no unique key, say), so
+    // it is foreign however sound the file is. No table at all is a new store.
+    std::size_t seen = 0;
+    v = query("SELECT name, type, \"notnull\", pk FROM pragma_table_info('entries') ORDER BY cid",
+              [&](sqlite3_stmt* s) {
+                  const auto text = [s](int i) {
+                      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                      return t ? t : "";
+                  };
+                  const bool match = seen < std::size(kColumns) && std::string_view(text(0)) == kColumns[seen].name &&
+                                     sqlite3_stricmp(text(1), kColumns[seen].type) == 0 &&
+                                     sqlite3_column_int(s, 2) == kColumns[seen].notNull &&
+                                     sqlite3_column_int(s, 3) == kColumns[seen].pk;
+                  ++seen;
+                  if (!match) reason = "its table 'entries' has another layout";
+                  return match;
+              });
+    if (v != Verdict::Sound) return v;
+    if (seen != 0 && seen != std::size(kColumns)) {
+        reason = "its table 'entries' has another layout";
+        return Verdict::Damaged;
+    }
+    return Verdict::Sound;
+}
+
+bool KeyValueStore::PutAside(const std::filesystem::path& path, const std::string& reason) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
+        Log::Error("Save store '" + path.string() + "' cannot be used (" + Excerpt(reason) +
+                   ") and is not a plain file to move aside");
+        return false;
+    }
+    const std::string base = path.string() + ".damaged-" + UtcStamp();
+    fs::path aside = base;
+    for (int n = 2; AnyExists(aside); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("Save store '" + path.string() + "' cannot be used (" + Excerpt(reason) + ") nor moved to '" +
+                   aside.string() + "': " + ec.message());
+        return false;
+    }
+    // A log left beside the fresh file would be replayed into it: the side files go too, or
+    // nothing starts.
+    for (const char* side : kSideFiles) {
+        const fs::path from = path.string() + side;
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;
+        fs::rename(from, aside.string() + side, ec);
+        if (ec) {
+            Log::Error("Save store '" + path.string() + "' was moved to '" + aside.string() + "' but its '" + side +
+                       "' file cannot follow: " + ec.message());
+            return false;
+        }
+    }
+    Log::Error("Save store '" + path.string() + "' cannot be used (" + Excerpt(reason) + "); kept it as '" +
+               aside.string() + "' and started a fresh store");
+    return true;
+}
+
+bool KeyValueStore::Check() {
+    std::lock_guard lock(mutex_);
+    sqlite3* db = Open();
+    if (!db) return false;
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Log::Error("Save store '" + (folder_ / kFileName).string() + "': the file can only be read");
+        db_.reset();
+        return false;
+    }
+    // Taking the write lock proves the log can be written; rolled back, it leaves nothing.
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail("cannot be written", rc);
+        return false;
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
 }
 
 bool KeyValueStore::Store(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
+    if (unsettled_.contains(key)) {
+        Log::Error("Save store '" + (folder_ / kFileName).string() + "': not storing '" + std::string(key) +
+                   "': it could not be read, so this might overwrite a value that is there");
+        return false;
+    }
     sqlite3* db = Open();
     if (!db) return false;
     Statement s = Prepare(db, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
@@ -146,6 +356,7 @@ bool KeyValueStore::Store(std::string_view key, std::string_view value) {
 
 std::optional<std::string> KeyValueStore::Read(std::string_view key) {
     std::lock_guard lock(mutex_);
+    Unsettle(key);  // until the read below gives an answer
     sqlite3* db = Open();
     if (!db) return std::nullopt;
     Statement s = Prepare(db, "SELECT value FROM entries WHERE key = ?1");
@@ -155,11 +366,15 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) {
     }
     BindKey(s.get(), key);
     const int rc = sqlite3_step(s.get());
-    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc == SQLITE_DONE) {
+        Settle(key);
+        return std::nullopt;
+    }
     if (rc != SQLITE_ROW) {
         Fail("cannot read '" + std::string(key) + "'", rc);
         return std::nullopt;
     }
+    Settle(key);
     const auto* data = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
     const int size = sqlite3_column_bytes(s.get(), 0);
     return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
@@ -167,6 +382,7 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) {
 
 bool KeyValueStore::Exists(std::string_view key) {
     std::lock_guard lock(mutex_);
+    Unsettle(key);  // until the look-up below gives an answer
     sqlite3* db = Open();
     if (!db) return false;
     Statement s = Prepare(db, "SELECT 1 FROM entries WHERE key = ?1");
@@ -176,9 +392,12 @@ bool KeyValueStore::Exists(std::string_view key) {
     }
     BindKey(s.get(), key);
     const int rc = sqlite3_step(s.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Fail("cannot look up '" + std::string(key) + "'", rc);
-    return false;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fail("cannot look up '" + std::string(key) + "'", rc);
+        return false;
+    }
+    Settle(key);
+    return rc == SQLITE_ROW;
 }
 
 bool KeyValueStore::Remove(std::string_view key) {
@@ -196,6 +415,7 @@ bool KeyValueStore::Remove(std::string_view key) {
         Fail("cannot remove '" + std::string(key) + "'", rc);
         return false;
     }
+    Settle(key);  // known to be absent now
     return true;
 }
 

@@ -2,12 +2,23 @@
 // The device's save store: string values under string keys in one SQLite database file. Every
 // write is one transaction in write-ahead-log mode, so a crash or kill mid-write leaves either
 // the old or the new value, never part of one. Failures (a folder that cannot be made or
-// written, a file that is not a database) are logged as errors naming the file and give
+// written, a file that cannot be reached) are logged as errors naming the file and give
 // false / none; they never throw. Safe to call from several threads.
+//
+// Progress is never lost to a failure:
+// - When the database is opened it is checked (SQLite's quick check and the layout of its
+//   table). A file that is not a database, is damaged or holds a table of another layout is
+//   renamed aside to "<file>.damaged-<UTC time>" (with its -wal, -shm and -journal files, never
+//   over an existing file), the move is logged with both paths, and a fresh store starts.
+// - A key whose Read or Exists failed (as opposed to finding it cleanly absent) may still hold a
+//   value, so Store refuses it (logged, false) until a Read or Exists of it succeeds or it is
+//   removed, so a caller that reads "absent" as "write a fresh value" cannot overwrite what is
+//   there. Such keys are remembered in memory until SetFolder.
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,7 +42,8 @@ public:
     // fork(): a child process opens its own connection after SetFolder.
     static KeyValueStore& Default();
 
-    // Closes the connection; the next call opens the database in `folder`.
+    // Closes the connection; the next call opens the database in `folder`. Forgets the keys
+    // refused so far: they belong to the other database.
     void SetFolder(std::filesystem::path folder);
     std::filesystem::path folder() const;
     std::filesystem::path file() const;
@@ -40,18 +52,29 @@ public:
     std::optional<std::string> Read(std::string_view key);  // none: missing, or an error (logged)
     bool Exists(std::string_view key);                       // false: missing, or an error (logged)
     bool Remove(std::string_view key);                       // true also when there was nothing
+    // Opens the store now (making the folder and the database, or putting a damaged file aside)
+    // and makes sure it can be written; false after logging why not.
+    bool Check();
     void Close();
 
 private:
     struct DbDeleter {
         void operator()(sqlite3* db) const;
     };
+    enum class Verdict { Sound, Damaged, Failed };
+
     sqlite3* Open();  // under mutex_; null after logging the failure
+    Verdict Connect(const std::filesystem::path& path, std::string& reason);  // reason: set when Damaged
+    Verdict Inspect(std::string& reason);
+    bool PutAside(const std::filesystem::path& path, const std::string& reason);
     void Fail(const std::string& what, int code);
+    void Unsettle(std::string_view key) { unsettled_.emplace(key); }
+    void Settle(std::string_view key);
 
     mutable std::mutex mutex_;
     std::filesystem::path folder_;
     std::unique_ptr<sqlite3, DbDeleter> db_;
+    std::set<std::string, std::less<>> unsettled_;  // keys whose stored state is unknown
 };
 
 }  // namespace engine

@@ -38,7 +38,9 @@ public:
 
     bool Save() {
         try {
-            // The store logs its own failures, naming the file.
+            // The store logs its own failures, naming the file. It also refuses (false) while
+            // the record could not be read, so "not there, save a fresh one" after a failed
+            // Load() or IsExist() never writes over progress that is there.
             return engine::KeyValueStore::Default().Store(FileName, engine::ToJson(self()).dump());
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());

@@ -51,15 +51,16 @@ TEST_F(KeyValueStoreTest, ValuesComeBackByteForByteInANewConnection) {
     for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(reopened.Read("key" + std::to_string(i)), values[i]);
 }
 
-TEST_F(KeyValueStoreTest, AFileThatIsNotADatabaseGivesALoggedErrorAndFalse) {
+// The file is kept aside rather than left in the way (more cases in KeyValueStoreDamageTest).
+TEST_F(KeyValueStoreTest, AFileThatIsNotADatabaseGivesALoggedErrorAndAFreshStore) {
     std::ofstream(dir / KeyValueStore::kFileName) << "this is not a database, just some text that is long enough";
     KeyValueStore store(dir);
     LogCapture log;
-    EXPECT_FALSE(store.Store("k", "v"));
-    EXPECT_FALSE(store.Exists("k"));
-    EXPECT_EQ(store.Read("k"), std::nullopt);
-    EXPECT_FALSE(store.Remove("k"));
-    ASSERT_EQ(log.Count(LogLevel::Error), 4);
+    EXPECT_TRUE(store.Store("k", "v"));
+    EXPECT_TRUE(store.Exists("k"));
+    EXPECT_EQ(store.Read("k"), "v");
+    EXPECT_TRUE(store.Remove("k"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, (dir / KeyValueStore::kFileName).string()));
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "not a database"));
 }

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -180,6 +182,74 @@ TEST_F(SaveDataTest, ABrokenStoreFailsWithALoggedErrorNeverACrash) {
     EXPECT_FALSE(save.IsExist());
     EXPECT_GE(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "cannot create the folder"));
+}
+
+// The match controller's start: Load(), then IsExist; when false it sets stage group 1 and saves.
+// A store that fails for a moment in between must not turn that into an overwrite.
+TEST_F(SaveDataTest, AStoreThatFailsForAMomentNeverOverwritesTheRecord) {
+    SaveData stored;
+    stored.stageGroupId = 4;
+    ASSERT_TRUE(stored.Save());
+    KeyValueStore::Default().Close();
+    const fs::path file = dir / KeyValueStore::kFileName;
+    fs::rename(file, dir / "away");
+    fs::create_directory(file);  // the store cannot be opened while this is in the way
+
+    SaveData save;
+    {
+        LogCapture log;
+        EXPECT_FALSE(save.Load());
+        EXPECT_FALSE(save.IsExist());
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+    }
+    fs::remove(file);
+    fs::rename(dir / "away", file);
+    {
+        LogCapture log;
+        save.stageGroupId = 1;
+        EXPECT_FALSE(save.Save());
+        save.stageGroupId = 2;  // a stage cleared meanwhile: still not over the unread record
+        EXPECT_FALSE(save.Save());
+        EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    }
+    EXPECT_EQ(StoredText(), "{\"stageGroupId\":4}");
+
+    // The next start reads the record, and saves go through again.
+    SaveData next;
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.stageGroupId, 4);
+    next.stageGroupId = 5;
+    EXPECT_TRUE(next.Save());
+    EXPECT_EQ(StoredText(), "{\"stageGroupId\":5}");
+}
+
+TEST_F(SaveDataTest, ADamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
+    const std::string garbage = "not a database: a file some tool left where the save store belongs";
+    std::ofstream(dir / KeyValueStore::kFileName) << garbage;
+    {
+        LogCapture log;
+        SaveData save;
+        EXPECT_FALSE(save.Load());
+        EXPECT_FALSE(save.IsExist());
+        save.stageGroupId = 1;
+        EXPECT_TRUE(save.Save());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, (dir / KeyValueStore::kFileName).string()));
+    }
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(std::string(KeyValueStore::kFileName) + ".damaged-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+
+    KeyValueStore::Default().Close();
+    LogCapture log;
+    SaveData next;
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.stageGroupId, 1);
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(SaveDataTest, ARecordSavedInOneProcessLoadsInAnother) {
