@@ -7,7 +7,8 @@
 namespace engine {
 
 // A pressable UI element: while interactable and active, a click calls its listeners in the
-// order they were added.
+// order they were added. A pointer presses it through a ray-target graphic on its object or
+// below it.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -21,8 +22,11 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }
 
+    // Interactable itself and under no group that switches interaction off.
+    bool IsInteractable() const;
     // Calls the listeners when the button is interactable, enabled and active in the scene.
-    // Listeners added or removed by a listener take effect from the next click.
+    // Listeners added or removed by a listener take effect from the next click. Pointers
+    // click buttons through the UISystem.
     void Click();
 
 private:

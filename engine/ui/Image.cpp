@@ -5,12 +5,8 @@
 namespace engine {
 
 void Image::DeclareFields(FieldList<Component>& f) {
-    Component::DeclareFields(f);
-    f.Add("sprite", &Image::sprite)
-        .Add("color", &Image::color)
-        .Add("type", &Image::type)
-        .Add("fillAmount", &Image::fillAmount)
-        .Add("raycastTarget", &Image::raycastTarget);
+    UIGraphic::DeclareFields(f);
+    f.Add("sprite", &Image::sprite).Add("type", &Image::type).Add("fillAmount", &Image::fillAmount);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Enum.h"
-#include "engine/scene/Component.h"
+#include "engine/ui/UIGraphic.h"
 
 namespace engine {
 
@@ -16,13 +16,11 @@ struct EnumTable<ImageType> {
 
 // A picture filling the object's UIRect: a sprite (by name, from assets/ui) tinted by colour.
 // A Filled image shows the share fillAmount of itself, from the left.
-class Image : public Component {
+class Image : public UIGraphic {
 public:
     std::string sprite;  // empty: a plain rectangle of the colour
-    Color color = Color::White();
     ImageType type = ImageType::Simple;
     float fillAmount = 1;  // 0..1; read clamped
-    bool raycastTarget = true;
 
     static void DeclareFields(FieldList<Component>& f);
     float clampedFill() const { return fillAmount < 0 ? 0 : (fillAmount > 1 ? 1 : fillAmount); }

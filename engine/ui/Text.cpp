@@ -7,8 +7,8 @@
 namespace engine {
 
 void Text::DeclareFields(FieldList<Component>& f) {
-    Component::DeclareFields(f);
-    f.Add("text", &Text::text_).Add("color", &Text::color).Add("fontSize", &Text::fontSize).Add("richText", &Text::richText);
+    UIGraphic::DeclareFields(f);
+    f.Add("text", &Text::text_).Add("fontSize", &Text::fontSize).Add("richText", &Text::richText);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/UIGraphic.h"
 
 namespace engine {
 
@@ -10,9 +10,8 @@ namespace engine {
 // (<b>, <i>, <u>, <s>, <color=#F00>, <size=40>, <alpha=#80>, <sup>, <sub>, <mark>, <br>);
 // plainText() is what they leave: tags stripped, <br> a line break. A '<' that starts no
 // known tag is kept as written.
-class Text : public Component {
+class Text : public UIGraphic {
 public:
-    Color color = Color::White();
     float fontSize = 36;
     bool richText = true;
 

@@ -73,6 +73,33 @@ void UIRect::SetOffsetMax(const Vec2& v) {
     SetAnchoredPosition(anchoredPosition() + delta * pivot);
 }
 
+std::array<Vec3, 4> UIRect::WorldCorners() const {
+    const Rect r = rect();
+    const Transform& t = transform();
+    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x + r.width, r.y, 0}),
+            t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x, r.y + r.height, 0})};
+}
+
+Rect UIRect::ScreenRect() const {
+    const auto corners = WorldCorners();
+    Vec2 lo(corners[0]), hi(corners[0]);
+    for (const Vec3& c : corners) {
+        lo = glm::min(lo, Vec2(c));
+        hi = glm::max(hi, Vec2(c));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool UIRect::ContainsScreenPoint(const Vec2& point) const {
+    const Mat4 toLocal = transform().worldToLocal();
+    const Vec3 origin(toLocal * Vec4(point, 0, 1));
+    const Vec3 along(toLocal * Vec4(0, 0, 1, 0));
+    // An element seen edge-on covers no pixel.
+    if (std::fabs(along.z) < 1e-6f) return false;
+    const Vec3 hit = origin - along * (origin.z / along.z);
+    return rect().Contains(Vec2(hit));
+}
+
 void UIRect::Awake() {
     if (std::isnan(dataPosition_.x)) return;
     const Vec2 p = dataPosition_;

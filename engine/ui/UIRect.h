@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <limits>
 
 #include "engine/render/Rect.h"
@@ -38,6 +39,16 @@ public:
     // The parent's rectangle in the parent's local space (a zero rectangle at the origin when
     // there is no parent element or canvas).
     Rect parentRect() const;
+
+    // The corners of rect() in the world, counter-clockwise from the lower-left. On a screen
+    // canvas the world is the screen: x and y are pixels from the bottom-left.
+    std::array<Vec3, 4> WorldCorners() const;
+    // The screen pixels the rectangle covers (the bounds of its corners), on a screen canvas.
+    Rect ScreenRect() const;
+    // Whether a screen point (on a screen canvas) lies on the rectangle, rotated and scaled as
+    // it is: the point's ray along the screen's depth meets the element's plane inside rect().
+    // The edges count as Rect::Contains counts them (left and bottom in, right and top out).
+    bool ContainsScreenPoint(const Vec2& point) const;
 
     void Awake() override;
 

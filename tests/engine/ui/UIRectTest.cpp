@@ -97,6 +97,93 @@ TEST_F(UIRectTest, WorldCanvasIsSizedByItsRectAndStaysWhereItIsPut) {
     EXPECT_EQ(inner.transform().localPosition(), Vec3(0));
 }
 
+// On the 1000 x 2000 screen with scale 2 the canvas is 500 x 1000 units; the expected
+// rectangles are screen pixels.
+TEST_F(UIRectTest, AnchorsPivotAndPositionPlaceTheRectangle) {
+    struct Case {
+        const char* what;
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, position;
+        Rect pixels;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {400, 950, 200, 100}},
+        {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {20, 40, 200, 100}},
+        {"upper-right corner", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20}, {780, 1860, 200, 100}},
+        {"pivot away from the anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {0, 0}, {500, 1000, 200, 200}},
+        {"point anchor off the centre", {0.25f, 0.75f}, {0.25f, 0.75f}, {0, 1}, {80, 40}, {5, -5}, {260, 1410, 160, 80}},
+        {"stretched, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {40, 20, 920, 1960}},
+        {"stretched, moved", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {10, 5}, {60, 30, 920, 1960}},
+        {"a bar along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, -30}, {0, 1740, 1000, 200}},
+        {"a column on the left, pivot at its right", {0, 0}, {0, 1}, {1, 0.5f}, {60, 0}, {60, 0}, {0, 0, 120, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIRect& r = Element(c.what, &canvasObject,
+                            {{"anchorMin", {c.anchorMin.x, c.anchorMin.y}},
+                             {"anchorMax", {c.anchorMax.x, c.anchorMax.y}},
+                             {"pivot", {c.pivot.x, c.pivot.y}},
+                             {"sizeDelta", {c.sizeDelta.x, c.sizeDelta.y}},
+                             {"anchoredPosition", {c.position.x, c.position.y}}});
+        EXPECT_EQ(r.ScreenRect(), c.pixels);
+        EXPECT_EQ(r.anchoredPosition(), c.position);
+        const auto corners = r.WorldCorners();
+        EXPECT_EQ(Vec2(corners[0]), c.pixels.min());
+        EXPECT_EQ(Vec2(corners[2]), c.pixels.max());
+        EXPECT_TRUE(r.ContainsScreenPoint(c.pixels.center()));
+        EXPECT_TRUE(r.ContainsScreenPoint(c.pixels.min()));
+        EXPECT_FALSE(r.ContainsScreenPoint(c.pixels.max()));
+        EXPECT_FALSE(r.ContainsScreenPoint(c.pixels.min() - Vec2(1)));
+    }
+}
+
+TEST_F(UIRectTest, ANestedElementIsPlacedInItsParentsRectangle) {
+    UIRect& panel = Element("Panel", &canvasObject,
+                            {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-40, -20}}});
+    struct Case {
+        const char* what;
+        Vec2 anchor, pivot;
+        Rect pixels;
+    };
+    const Case cases[] = {
+        {"lower-right of the panel", {1, 0}, {1, 0}, {860, 20, 100, 100}},
+        {"upper-left of the panel", {0, 1}, {0, 1}, {40, 1880, 100, 100}},
+        {"centre of the panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {450, 950, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIRect& r = Element(c.what, &panel.sceneObject(),
+                            {{"anchorMin", {c.anchor.x, c.anchor.y}},
+                             {"anchorMax", {c.anchor.x, c.anchor.y}},
+                             {"pivot", {c.pivot.x, c.pivot.y}},
+                             {"sizeDelta", {50, 50}},
+                             {"anchoredPosition", {0, 0}}});
+        EXPECT_EQ(r.ScreenRect(), c.pixels);
+    }
+}
+
+TEST_F(UIRectTest, PointsAreTestedOnTheRectangleAsItIsTurnedAndScaled) {
+    // 100 x 50 units at the centre: 200 x 100 pixels around (500, 1000).
+    UIRect& r = Element("Marker", &canvasObject, {{"sizeDelta", {100, 50}}, {"anchoredPosition", {0, 0}}});
+    const Vec2 alongX{580, 1000}, alongY{500, 1080};
+    EXPECT_TRUE(r.ContainsScreenPoint(alongX));
+    EXPECT_FALSE(r.ContainsScreenPoint(alongY));
+    r.transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_FALSE(r.ContainsScreenPoint(alongX));
+    EXPECT_TRUE(r.ContainsScreenPoint(alongY));
+    const Rect turned = r.ScreenRect();
+    EXPECT_NEAR(turned.x, 450, 1e-3f);
+    EXPECT_NEAR(turned.y, 900, 1e-3f);
+    EXPECT_NEAR(turned.width, 100, 1e-3f);
+    EXPECT_NEAR(turned.height, 200, 1e-3f);
+    r.transform().SetLocalEulerAngles({0, 0, 0});
+    r.transform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_FALSE(r.ContainsScreenPoint(alongX));
+    EXPECT_TRUE(r.ContainsScreenPoint({540, 1020}));
+    // Seen edge-on it covers nothing.
+    r.transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_FALSE(r.ContainsScreenPoint({500, 1000}));
+}
+
 TEST(TextTest, PlainTextStripsKnownTagsOnly) {
     struct Case {
         const char* rich;
