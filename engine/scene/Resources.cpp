@@ -1,5 +1,6 @@
 #include "engine/scene/Resources.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/scene/ProjectSettings.h"
@@ -34,6 +35,18 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view 
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     auto loader = Loaders().find(type);
     if (loader == Loaders().end()) throw LoadError(std::string(assetPath), "", "no loader for this kind of asset");
+    // An asset that needs itself while it is read (a prefab placed inside itself, directly or
+    // through others) would be read without end.
+    if (auto first = std::find(loading_.begin(), loading_.end(), key); first != loading_.end()) {
+        std::string cycle;
+        for (auto it = first; it != loading_.end(); ++it) cycle += it->second + " -> ";
+        throw LoadError(key.second, "", "contains itself: " + cycle + key.second);
+    }
+    loading_.push_back(key);
+    struct Done {
+        std::vector<Key>& loading;
+        ~Done() { loading.pop_back(); }
+    } done{loading_};
     auto asset = loader->second(world_, std::string(assetPath));
     cache_[key] = asset;
     return asset;

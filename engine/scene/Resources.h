@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/Macros.h"
 
@@ -13,7 +14,8 @@ namespace engine {
 class World;
 
 // Assets by path under the assets folder ("prefabs/Ball", "NavMeshData/stage1"), loaded once
-// and cached until unloaded. A path that leaves the assets folder is refused.
+// and cached until unloaded. A path that leaves the assets folder is refused, and so is an
+// asset that contains itself (the LoadError names the assets of the cycle).
 class Resources {
 public:
     using Loader = std::function<std::shared_ptr<void>(World&, const std::string& assetPath)>;
@@ -38,10 +40,12 @@ public:
     static void RegisterLoader(std::type_index type, Loader loader);
 
 private:
+    using Key = std::pair<std::type_index, std::string>;
     std::shared_ptr<void> LoadAny(std::type_index type, std::string_view assetPath);
     World& world_;
     std::filesystem::path root_;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::map<Key, std::shared_ptr<void>> cache_;
+    std::vector<Key> loading_;  // assets being read now, outermost first
 };
 
 }  // namespace engine
