@@ -2,12 +2,82 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 namespace detail {
 
+std::string Excerpt(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+namespace {
+constexpr std::size_t kExcerpt = 48;
+
+std::string Dump(const Json& scalar) { return scalar.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Writes `value` into `out` only as far as an excerpt reaches, so a huge or deeply nested value
+// costs no more than its first characters.
+void Sketch(const Json& value, std::string& out) {
+    if (out.size() > kExcerpt) return;
+    if (!value.is_structured()) {
+        out += Dump(value).substr(0, kExcerpt + 1);
+        return;
+    }
+    out += value.is_array() ? "[" : "{";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() <= kExcerpt; ++it, first = false) {
+        if (!first) out += ",";
+        if (value.is_object()) out += Dump(Json(it.key())).substr(0, kExcerpt + 1) + ":";
+        Sketch(*it, out);
+    }
+    if (out.size() <= kExcerpt) out += value.is_array() ? "]" : "}";
+}
+}  // namespace
+
+std::string ExcerptOf(const Json& value) {
+    std::string out;
+    Sketch(value, out);
+    return Excerpt(out, kExcerpt);
+}
+
 void ThrowType(const char* expected, const Json& got) {
-    throw FieldError(std::string("expected ") + expected + ", found " + got.dump());
+    throw FieldError(std::string("expected ") + expected + ", found " + ExcerptOf(got));
+}
+
+void ThrowOutOfRange(const std::string& value, const std::string& min, const std::string& max) {
+    throw FieldError(value + " is out of range (" + min + " to " + max + ")");
+}
+
+void ThrowRealOutOfRange(double value, double max) {
+    char text[64], bound[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    std::snprintf(bound, sizeof bound, "%.7g", max);
+    ThrowOutOfRange(text, std::string("-") + bound, bound);
+}
+
+namespace {
+// The path below `j` of its first number that is not finite, and the number.
+std::optional<std::pair<std::string, double>> FindNonFinite(const Json& j) {
+    if (j.is_number_float() && !std::isfinite(j.get<double>())) return std::make_pair(std::string(), j.get<double>());
+    if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (auto f = FindNonFinite(j[i])) return std::make_pair("/" + std::to_string(i) + f->first, f->second);
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (auto f = FindNonFinite(it.value())) return std::make_pair("/" + it.key() + f->first, f->second);
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+void CheckSavable(const Json& record) {
+    if (const auto f = FindNonFinite(record))
+        throw FieldError("field '" + f->first.substr(1) + "': " + std::to_string(f->second) +
+                         " is not a finite number and cannot be saved");
 }
 
 std::string Trim(std::string_view text) {
@@ -17,25 +87,45 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
-std::int64_t ParseInteger(std::string_view text) {
+namespace {
+// Where the digits start: after one "+" (from_chars takes no "+", and reads "+-5" as -5).
+const char* AfterPlus(const std::string& s) {
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') return s.data() + 1;
+    return s.data();
+}
+}  // namespace
+
+std::int64_t ParseSigned(std::string_view text, std::int64_t min, std::int64_t max) {
     const std::string s = Trim(text);
     std::int64_t v = 0;
-    const char* first = s.data();
-    if (!s.empty() && s[0] == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || ptr != s.data() + s.size())
-        throw FieldError("'" + std::string(text) + "' is not an integer");
+    auto [ptr, ec] = std::from_chars(AfterPlus(s), s.data() + s.size(), v);
+    if (s.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || ptr != s.data() + s.size())
+        throw FieldError("'" + Excerpt(text) + "' is not an integer");
+    if (ec == std::errc::result_out_of_range || v < min || v > max)
+        ThrowOutOfRange("'" + Excerpt(s) + "'", std::to_string(min), std::to_string(max));
+    return v;
+}
+
+std::uint64_t ParseUnsigned(std::string_view text, std::uint64_t max) {
+    const std::string s = Trim(text);
+    if (!s.empty() && s[0] == '-') {
+        ParseSigned(s, std::numeric_limits<std::int64_t>::min(), 0);  // refuses what is no integer at all
+        ThrowOutOfRange("'" + Excerpt(s) + "'", "0", std::to_string(max));
+    }
+    std::uint64_t v = 0;
+    auto [ptr, ec] = std::from_chars(AfterPlus(s), s.data() + s.size(), v);
+    if (s.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || ptr != s.data() + s.size())
+        throw FieldError("'" + Excerpt(text) + "' is not an integer");
+    if (ec == std::errc::result_out_of_range || v > max) ThrowOutOfRange("'" + Excerpt(s) + "'", "0", std::to_string(max));
     return v;
 }
 
 double ParseReal(std::string_view text) {
     const std::string s = Trim(text);
     double v = 0;
-    const char* first = s.data();
-    if (!s.empty() && s[0] == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), v);
+    auto [ptr, ec] = std::from_chars(AfterPlus(s), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
-        throw FieldError("'" + std::string(text) + "' is not a number");
+        throw FieldError("'" + Excerpt(text) + "' is not a number");
     return v;
 }
 
@@ -44,18 +134,14 @@ bool ParseBool(std::string_view text) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
-    throw FieldError("'" + std::string(text) + "' is not true or false");
+    throw FieldError("'" + Excerpt(text) + "' is not true or false");
 }
 
 Vec4 ReadFloats(const Json& j, int count, const char* what) {
     if (!j.is_array() || static_cast<int>(j.size()) != count)
-        throw FieldError("expected an array of " + std::to_string(count) + " " + what + ", found " + j.dump());
+        throw FieldError("expected an array of " + std::to_string(count) + " " + what + ", found " + ExcerptOf(j));
     Vec4 out(0);
-    for (int i = 0; i < count; ++i) {
-        if (!j[i].is_number()) ThrowType("a number", j[i]);
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) throw FieldError("not a finite number");
-    }
+    for (int i = 0; i < count; ++i) out[i] = RealOf<float>(j[i]);
     return out;
 }
 
@@ -75,12 +161,12 @@ Color ParseColor(const Json& j) {
             float c[4] = {1, 1, 1, 1};
             for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
                 const int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
-                if (hi < 0 || lo < 0) throw FieldError("'" + s + "' is not a colour");
+                if (hi < 0 || lo < 0) throw FieldError("'" + Excerpt(s) + "' is not a colour");
                 c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
             }
             return {c[0], c[1], c[2], c[3]};
         }
-        throw FieldError("'" + s + "' is not a colour (#RRGGBB or #RRGGBBAA)");
+        throw FieldError("'" + Excerpt(s) + "' is not a colour (#RRGGBB or #RRGGBBAA)");
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         const Vec4 f = ReadFloats(j, static_cast<int>(j.size()), "colour components");
@@ -99,7 +185,7 @@ std::vector<float> SplitFloats(std::string_view t) {
         std::size_t end = t.find_first_of(" ;|", start);
         if (end == std::string_view::npos) end = t.size();
         const std::string part = detail::Trim(t.substr(start, end - start));
-        if (!part.empty()) out.push_back(static_cast<float>(detail::ParseReal(part)));
+        if (!part.empty()) out.push_back(detail::RealAs<float>(detail::ParseReal(part)));
         start = end + 1;
     }
     return out;
@@ -109,7 +195,7 @@ std::vector<float> SplitFloats(std::string_view t) {
 template <int N, class V>
 void VectorCodec<N, V>::Parse(V& v, std::string_view t) {
     const auto f = SplitFloats(t);
-    if (static_cast<int>(f.size()) != N) throw FieldError("'" + std::string(t) + "' is not " + std::to_string(N) + " numbers");
+    if (static_cast<int>(f.size()) != N) throw FieldError("'" + detail::Excerpt(t) + "' is not " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) v[i] = f[i];
 }
 template struct VectorCodec<2, Vec2>;

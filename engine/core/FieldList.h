@@ -3,12 +3,14 @@
 // scene data, copying (with reference remapping), and the record conversions to and from JSON
 // and table cells. Per-type behaviour lives in FieldCodec<M>; references and assets add theirs
 // in the scene module.
-#include <cstdint>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -126,6 +128,13 @@ private:
     std::string path_;
 };
 
+namespace detail {
+std::string Excerpt(std::string_view text, std::size_t max = 48);  // cut at a character, with "..."
+// Throws a FieldError naming the field of the first number in a saved record that is not
+// finite: JSON text would hold it as null, which no number field reads back.
+void CheckSavable(const Json& record);
+}
+
 template <class Base>
 void FieldList<Base>::Load(Base& object, const Json& j, LoadContext* ctx, std::initializer_list<std::string_view> skip) const {
     if (!j.is_object()) throw FieldPathError("", "expected an object of fields");
@@ -135,9 +144,10 @@ void FieldList<Base>::Load(Base& object, const Json& j, LoadContext* ctx, std::i
         for (auto s : skip) skipped |= (s == key);
         if (skipped) continue;
         const Field<Base>* f = Find(key);
-        if (!f) throw FieldPathError("/" + key, "unknown field '" + key + "'");
+        if (!f) throw FieldPathError("/" + key, "unknown field '" + detail::Excerpt(key) + "'");
         try {
             LoadPathScope scope(ctx, "/" + key);
+            LoadFieldScope reading(ctx, &object, f);
             f->load(object, it.value(), ctx);
         } catch (const FieldPathError& e) {
             throw FieldPathError("/" + key + e.path(), e.what());
@@ -171,10 +181,13 @@ const FieldList<typename FieldBaseOf<T>::type>& FieldsOf() {
 template <class T>
 concept HasFields = requires(FieldList<typename FieldBaseOf<T>::type>& f) { T::DeclareFields(f); };
 
-// Records to and from JSON through their field list.
+// Records to and from JSON through their field list. Saving refuses what could not be read
+// back (a number that is not finite) with a FieldError naming the field.
 template <HasFields T>
 Json ToJson(const T& record) {
-    return FieldsOf<T>().Save(record);
+    Json j = FieldsOf<T>().Save(record);
+    detail::CheckSavable(j);
+    return j;
 }
 template <HasFields T>
 void FromJson(T& record, const Json& j) {
@@ -185,12 +198,59 @@ void FromJson(T& record, const Json& j) {
 
 namespace detail {
 [[noreturn]] void ThrowType(const char* expected, const Json& got);
+std::string ExcerptOf(const Json& value);
 std::string Trim(std::string_view text);
-std::int64_t ParseInteger(std::string_view text);
-double ParseReal(std::string_view text);
+// Whole numbers with at most one sign; a FieldError when not one or outside [min, max].
+std::int64_t ParseSigned(std::string_view text, std::int64_t min, std::int64_t max);
+std::uint64_t ParseUnsigned(std::string_view text, std::uint64_t max);
+double ParseReal(std::string_view text);  // finite, with at most one sign
 bool ParseBool(std::string_view text);
 Vec4 ReadFloats(const Json& j, int count, const char* what);
 Color ParseColor(const Json& j);
+[[noreturn]] void ThrowOutOfRange(const std::string& value, const std::string& min, const std::string& max);
+[[noreturn]] void ThrowRealOutOfRange(double value, double max);
+
+// A JSON integer as I, or none when it lies outside I's range (never wrapped or cut).
+template <class I>
+std::optional<I> IntegerIn(const Json& j) {
+    using L = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(L::max())) return std::nullopt;
+        return static_cast<I>(u);
+    }
+    const auto s = j.get<std::int64_t>();
+    if constexpr (std::is_signed_v<I>) {
+        if (s < static_cast<std::int64_t>(L::min()) || s > static_cast<std::int64_t>(L::max())) return std::nullopt;
+    } else {
+        if (s < 0 || static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(L::max())) return std::nullopt;
+    }
+    return static_cast<I>(s);
+}
+template <class I>
+I IntegerOf(const Json& j) {
+    if (!j.is_number_integer()) ThrowType("an integer", j);
+    if (auto v = IntegerIn<I>(j)) return *v;
+    ThrowOutOfRange(ExcerptOf(j), std::to_string(std::numeric_limits<I>::min()), std::to_string(std::numeric_limits<I>::max()));
+}
+template <class I>
+I ParseIntegerAs(std::string_view text) {
+    using L = std::numeric_limits<I>;
+    if constexpr (std::is_signed_v<I>) return static_cast<I>(ParseSigned(text, L::min(), L::max()));
+    else return static_cast<I>(ParseUnsigned(text, L::max()));
+}
+// A finite number that F holds without becoming infinite.
+template <class F>
+F RealAs(double v) {
+    const double max = static_cast<double>(std::numeric_limits<F>::max());
+    if (!std::isfinite(v) || std::fabs(v) > max) ThrowRealOutOfRange(v, max);
+    return static_cast<F>(v);
+}
+template <class F>
+F RealOf(const Json& j) {
+    if (!j.is_number()) ThrowType("a number", j);
+    return RealAs<F>(j.get<double>());
+}
 }  // namespace detail
 
 template <class M>
@@ -215,28 +275,16 @@ template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> : PlainCodec<I> {
     static constexpr FieldKind kKind = FieldKind::Int;
     static Json Save(I v) { return v; }
-    static I Check(std::int64_t raw) {
-        if (raw < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
-            (raw > 0 && static_cast<std::uint64_t>(raw) > static_cast<std::uint64_t>(std::numeric_limits<I>::max())))
-            throw FieldError("integer " + std::to_string(raw) + " out of range");
-        return static_cast<I>(raw);
-    }
-    static void Load(I& v, const Json& j, LoadContext*) {
-        if (!j.is_number_integer()) detail::ThrowType("an integer", j);
-        v = Check(j.get<std::int64_t>());
-    }
-    static void Parse(I& v, std::string_view t) { v = Check(detail::ParseInteger(t)); }
+    static void Load(I& v, const Json& j, LoadContext*) { v = detail::IntegerOf<I>(j); }
+    static void Parse(I& v, std::string_view t) { v = detail::ParseIntegerAs<I>(t); }
 };
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : PlainCodec<F> {
     static constexpr FieldKind kKind = FieldKind::Float;
     static Json Save(F v) { return v; }
-    static void Load(F& v, const Json& j, LoadContext*) {
-        if (!j.is_number()) detail::ThrowType("a number", j);
-        v = j.get<F>();
-    }
-    static void Parse(F& v, std::string_view t) { v = static_cast<F>(detail::ParseReal(t)); }
+    static void Load(F& v, const Json& j, LoadContext*) { v = detail::RealOf<F>(j); }
+    static void Parse(F& v, std::string_view t) { v = detail::RealAs<F>(detail::ParseReal(t)); }
 };
 
 template <>
@@ -304,22 +352,24 @@ struct FieldCodec<E, std::enable_if_t<DeclaredEnum<E>>> : PlainCodec<E> {
         if (const auto* e = FindEnumEntry(v)) return std::string(e->name);
         return static_cast<std::int64_t>(v);
     }
-    static E FromNumber(std::int64_t raw) {
-        if (!IsDeclaredValue<E>(static_cast<Raw>(raw))) throw FieldError("no member has the value " + std::to_string(raw));
-        return static_cast<E>(raw);
+    // A number beyond Raw is no member's, whatever it would be cut to.
+    static E FromNumber(std::optional<Raw> raw, const std::string& text) {
+        if (!raw || !IsDeclaredValue<E>(*raw)) throw FieldError("no member has the value " + text);
+        return static_cast<E>(*raw);
     }
     static E FromName(std::string_view name) {
         if (auto v = EnumFromName<E>(name)) return *v;
-        throw FieldError("no member is named '" + std::string(name) + "'");
+        throw FieldError("no member is named '" + detail::Excerpt(name) + "'");
     }
     static void Load(E& v, const Json& j, LoadContext*) {
         if (j.is_string()) v = FromName(j.get<std::string>());
-        else if (j.is_number_integer()) v = FromNumber(j.get<std::int64_t>());
+        else if (j.is_number_integer()) v = FromNumber(detail::IntegerIn<Raw>(j), detail::ExcerptOf(j));
         else detail::ThrowType("a member name or number", j);
     }
     static void Parse(E& v, std::string_view t) {
         const std::string s = detail::Trim(t);
-        if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-')) v = FromNumber(detail::ParseInteger(s));
+        if (!s.empty() && (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '+'))
+            v = FromNumber(detail::ParseIntegerAs<Raw>(s), detail::Excerpt(s));
         else v = FromName(s);
     }
 };

@@ -3,15 +3,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/scene/ProjectSettings.h"
 
 namespace engine {
 
 Json ParseJsonText(const std::string& text, const std::string& file) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
+        return JsonReader::Parse(text);
+    } catch (const FieldPathError& e) {
+        throw LoadError(file, e.path(), e.what());
     }
 }
 

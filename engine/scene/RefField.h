@@ -57,7 +57,7 @@ struct FieldCodec<Ref<T>> {
             std::string path = j.get<std::string>();
             ctx->Defer([&r, path, ctx] {
                 SceneObject* o = ctx->FindObject(path);
-                if (!o) throw FieldError("dangling reference: no object at '" + path + "'");
+                if (!o) throw FieldError("dangling reference: no object at '" + detail::Excerpt(path) + "'");
                 r = Ref<T>(&Resolve(*o));
             });
             return;

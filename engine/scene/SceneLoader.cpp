@@ -39,7 +39,7 @@ public:
                 else if (key == "components") Components(*o, v, path + at);
                 else if (key == "children") Children(*o, v, path + at);
                 else if (key == "overrides") continue;  // applied below, once children exist
-                else throw FieldError("unknown key '" + key + "'");
+                else throw FieldError("unknown key '" + detail::Excerpt(key) + "'");
             } catch (const FieldPathError& e) {
                 throw FieldPathError(at + e.path(), e.what());
             } catch (const FieldError& e) {
@@ -65,7 +65,7 @@ public:
         try {
             return world_.resources().Load<Prefab>(assetPath)->root();
         } catch (const LoadError& e) {
-            throw FieldError("cannot load prefab '" + std::string(assetPath) + "': " + e.what());
+            throw FieldError("cannot load prefab '" + detail::Excerpt(assetPath) + "': " + e.what());
         }
     }
 
@@ -104,18 +104,18 @@ private:
     }
     std::string Tag(const Json& v) const {
         std::string t = Str(v);
-        if (!world_.project().HasTag(t)) throw FieldError("unknown tag '" + t + "'");
+        if (!world_.project().HasTag(t)) throw FieldError("unknown tag '" + detail::Excerpt(t) + "'");
         return t;
     }
     int Layer(const Json& v) const {
         if (v.is_number_integer()) {
-            const int n = v.get<int>();
-            if (n < 0 || n >= 32) throw FieldError("layer number out of range");
-            return n;
+            const auto n = detail::IntegerIn<int>(v);
+            if (!n || *n < 0 || *n >= 32) throw FieldError("layer number " + detail::ExcerptOf(v) + " is out of range (0 to 31)");
+            return *n;
         }
         const std::string name = Str(v);
         if (auto i = world_.project().LayerIndex(name)) return *i;
-        throw FieldError("unknown layer '" + name + "'");
+        throw FieldError("unknown layer '" + detail::Excerpt(name) + "'");
     }
 
     void Components(SceneObject& o, const Json& list, const std::string& path) {
@@ -129,7 +129,8 @@ private:
                     throw FieldError("a component needs a \"type\"");
                 const std::string typeName = c["type"].get<std::string>();
                 const ComponentType* type = TypeRegistry::Get().Find(typeName);
-                if (!type || !type->create) throw FieldPathError("/type", "unknown component type '" + typeName + "'");
+                if (!type || !type->create)
+                    throw FieldPathError("/type", "unknown component type '" + detail::Excerpt(typeName) + "'");
                 Component& comp = o.AddComponent(*type);
                 type->fields->Load(comp, c, this, {"type"});
                 built_.push_back({&comp, Path()});
@@ -164,14 +165,14 @@ private:
                 SceneObject* target = it.key().empty() ? &o : nullptr;
                 if (!target)
                     if (Transform* t = o.transform().Find(it.key())) target = &t->sceneObject();
-                if (!target) throw FieldPathError("/" + it.key(), "no object at '" + it.key() + "'");
+                if (!target) throw FieldPathError("/" + it.key(), "no object at '" + detail::Excerpt(it.key()) + "'");
                 if (!it.value().is_object()) throw FieldPathError("/" + it.key(), "expected an object of component types");
                 for (auto c = it.value().begin(); c != it.value().end(); ++c) {
                     const std::string at = "/" + it.key() + "/" + c.key();
                     Component* comp = nullptr;
                     for (const auto& k : target->components())
                         if (k->type().name == c.key()) comp = k.get();
-                    if (!comp) throw FieldPathError(at, "object '" + target->name() + "' has no " + c.key());
+                    if (!comp) throw FieldPathError(at, "object '" + target->name() + "' has no " + detail::Excerpt(c.key()));
                     LoadPathScope scope(this, path + at);
                     try {
                         comp->type().fields->Load(*comp, c.value(), this);
@@ -191,7 +192,7 @@ private:
         try {
             return Cloner::Copy(world_.resources().Load<Prefab>(assetPath)->root());
         } catch (const LoadError& e) {
-            throw FieldPathError("/prefab", "cannot load prefab '" + assetPath + "': " + e.what());
+            throw FieldPathError("/prefab", "cannot load prefab '" + detail::Excerpt(assetPath) + "': " + e.what());
         }
     }
 
@@ -228,7 +229,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::SceneFromJson(const Json&
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
             throw FieldError("a scene file is an object with an array \"objects\"");
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "objects") throw FieldPathError("/" + it.key(), "unknown key '" + it.key() + "'");
+            if (it.key() != "objects") throw FieldPathError("/" + it.key(), "unknown key '" + detail::Excerpt(it.key()) + "'");
         std::vector<std::unique_ptr<SceneObject>> out;
         const Json& list = j["objects"];
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -258,7 +259,7 @@ std::unique_ptr<SceneObject> SceneLoader::PrefabFromJson(const Json& j, const st
         if (!j.is_object() || !j.contains("object"))
             throw FieldError("a prefab file is an object with one \"object\"");
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "object") throw FieldPathError("/" + it.key(), "unknown key '" + it.key() + "'");
+            if (it.key() != "object") throw FieldPathError("/" + it.key(), "unknown key '" + detail::Excerpt(it.key()) + "'");
         std::unique_ptr<SceneObject> root;
         try {
             root = b.BuildObject(j["object"], "/object");

@@ -1,7 +1,8 @@
 #pragma once
 // Records to JSON text and back through their field lists. Reading fills the fields that the
 // text names, keeps the defaults of the others and ignores members the record has no field
-// for; a bad value or text that is not JSON throws, naming the field or the position.
+// for; a bad value, text that is not JSON or nesting beyond engine::JsonReader's limit throws,
+// naming the field or the position. Writing refuses what could not be read back.
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ public:
 
     template <engine::HasFields T>
     static void Populate(T& record, const engine::Json& j) {
-        if (!j.is_object()) throw engine::FieldError("expected a JSON object, found " + j.dump());
+        if (!j.is_object()) throw engine::FieldError("expected a JSON object, found " + engine::detail::ExcerptOf(j));
         for (const auto& field : engine::FieldsOf<T>().fields()) {
             const auto it = j.find(field.name);
             if (it == j.end()) continue;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/FieldList.h"
 
 using namespace engine;
@@ -23,10 +26,11 @@ struct Record {
     Mood mood = Mood::Calm;
     std::vector<int> list;
     Inner inner;
+    std::uint64_t big = 0;
     static void DeclareFields(FieldList<Record>& f) {
         f.Add("stage", &Record::stage).Add("speed", &Record::speed).Add("on", &Record::on).Add("name", &Record::name);
         f.Add("where", &Record::where).Add("tint", &Record::tint).Add("mood", &Record::mood).Add("list", &Record::list);
-        f.Add("inner", &Record::inner);
+        f.Add("inner", &Record::inner).Add("big", &Record::big);
     }
 };
 
@@ -76,6 +80,15 @@ TEST(FieldListTest, BadValuesAreErrorsWithTheirPath) {
         {R"({"list": [1, "two"]})", "/list/1"},
         {R"({"inner": {"y": 1}})", "/inner/y"},
         {R"({"unknown": 1})", "/unknown"},
+        // Numbers outside their field's type are refused, never wrapped, cut or made infinite.
+        {R"({"stage": 18446744073709551615})", "/stage"},
+        {R"({"stage": -2147483649})", "/stage"},
+        {R"({"big": -1})", "/big"},
+        {R"({"mood": 4294967299})", "/mood"},
+        {R"({"mood": 18446744073709551615})", "/mood"},
+        {R"({"speed": 1e39})", "/speed"},
+        {R"({"speed": -1e39})", "/speed"},
+        {R"({"list": [1, 18446744073709551615]})", "/list/1"},
     };
     for (const Case& c : cases) {
         Record r;
@@ -105,6 +118,75 @@ TEST(FieldListTest, TableCellsParseByKind) {
     EXPECT_EQ(r.mood, Mood::Calm);
     EXPECT_THROW(fields.Find("stage")->parse(r, "12x"), FieldError);
     EXPECT_THROW(fields.Find("mood")->parse(r, "1"), FieldError);
+}
+
+TEST(FieldListTest, TableCellsOutsideTheirTypeAreErrors) {
+    struct Case {
+        const char* field;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {"stage", "+-5"}, {"stage", "-+5"}, {"stage", "++5"}, {"stage", "2147483648"}, {"stage", "9223372036854775808"},
+        {"big", "-1"},    {"big", "+-1"},   {"big", "18446744073709551616"},
+        {"speed", "+-1.5"}, {"speed", "1e39"}, {"speed", "-1e39"}, {"speed", "1e400"},
+        {"where", "0 1e39 0"}, {"mood", "4294967299"}, {"mood", "+-3"},
+    };
+    const auto& fields = FieldsOf<Record>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- '" + c.cell + "'");
+        Record r;
+        EXPECT_THROW(fields.Find(c.field)->parse(r, c.cell), FieldError);
+        EXPECT_EQ(r.stage, 1);
+        EXPECT_EQ(r.big, 0u);
+        EXPECT_FLOAT_EQ(r.speed, 2.5f);
+        EXPECT_EQ(r.mood, Mood::Calm);
+    }
+    Record r;
+    fields.Find("stage")->parse(r, "+5");
+    fields.Find("big")->parse(r, "18446744073709551615");
+    fields.Find("speed")->parse(r, "+1.5");
+    EXPECT_EQ(r.stage, 5);
+    EXPECT_EQ(r.big, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_FLOAT_EQ(r.speed, 1.5f);
+}
+
+TEST(FieldListTest, TheWholeUnsignedRangeRoundTrips) {
+    for (const std::uint64_t big : {std::uint64_t{0}, std::uint64_t{1} << 63, std::numeric_limits<std::uint64_t>::max()}) {
+        Record r;
+        r.big = big;
+        Record back;
+        FromJson(back, Json::parse(ToJson(r).dump()));
+        EXPECT_EQ(back.big, big);
+    }
+}
+
+// Whatever is saved must load again: a value JSON cannot hold is refused when saving, naming
+// the field, rather than written as null.
+TEST(FieldListTest, SavingAValueThatIsNotAFiniteNumberIsAnErrorNamingTheField) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* field;
+        void (*spoil)(Record&, float);
+        float value;
+    };
+    const Case cases[] = {
+        {"speed", [](Record& r, float v) { r.speed = v; }, inf},
+        {"speed", [](Record& r, float v) { r.speed = v; }, -inf},
+        {"speed", [](Record& r, float v) { r.speed = v; }, nan},
+        {"where/1", [](Record& r, float v) { r.where.y = v; }, nan},
+        {"tint/3", [](Record& r, float v) { r.tint.a = v; }, inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
+        Record r;
+        c.spoil(r, c.value);
+        try {
+            const Json j = ToJson(r);
+            ADD_FAILURE() << "saved as " << j.dump();
+        } catch (const FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("field '") + c.field + "'"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,15 @@
 using namespace engine;
 
 namespace {
+enum class Pace { Slow = 0, Fast = 1 };
+}  // namespace
+
+template <>
+struct engine::EnumTable<Pace> {
+    static constexpr EnumEntry<Pace> entries[] = {{"Slow", Pace::Slow}, {"Fast", Pace::Fast}};
+};
+
+namespace {
 
 class Linker : public Component {
 public:
@@ -17,9 +26,12 @@ public:
     Ref<Linker> peer;
     std::vector<Ref<SceneObject>> many;
     int count = 0;
+    float speed = 0;
+    Pace pace = Pace::Slow;
     static void DeclareFields(FieldList<Component>& f) {
         Component::DeclareFields(f);
         f.Add("other", &Linker::other).Add("peer", &Linker::peer).Add("many", &Linker::many).Add("count", &Linker::count);
+        f.Add("speed", &Linker::speed).Add("pace", &Linker::pace);
     }
 };
 
@@ -122,6 +134,117 @@ TEST_F(SceneDataTest, FaultsNameTheFileAndJsonPath) {
         }
     }
     EXPECT_TRUE(world.roots().empty()) << "a broken file must leave nothing in the world";
+}
+
+std::string Repeat(std::string_view part, int times) {
+    std::string out;
+    out.reserve(part.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+TEST_F(SceneDataTest, NumbersOutOfRangeAreErrorsNamingTheField) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"overflow in a field", R"({"objects": [{"components": [{"type": "TestLinker", "count": 1e400}]}]})",
+         "/objects/0/components/0/count", "the number 1e400 is out of range"},
+        {"overflow in a position", R"({"objects": [{"position": [0, -1e400, 0]}]})", "/objects/0/position/1",
+         "the number -1e400 is out of range"},
+        {"overflow beside the objects", R"({"objects": [], "x": [1e999]})", "/x/0", "out of range"},
+        {"float beyond a float", R"({"objects": [{"components": [{"type": "TestLinker", "speed": 1e39}]}]})",
+         "/objects/0/components/0/speed", "out of range"},
+        {"integer beyond its type", R"({"objects": [{"components": [{"type": "TestLinker", "count": 18446744073709551615}]}]})",
+         "/objects/0/components/0/count", "out of range"},
+        {"enumeration beyond its type", R"({"objects": [{"components": [{"type": "TestLinker", "pace": 4294967297}]}]})",
+         "/objects/0/components/0/pace", "no member has the value 4294967297"},
+        {"layer beyond its type", R"({"objects": [{"layer": 4294967297}]})", "/objects/0/layer", "out of range"},
+        {"a long bad value", R"({"objects": [{"components": [{"type": "TestLinker", "count": ")" + std::string(100000, '7') + R"("}]}]})",
+         "/objects/0/components/0/count", "expected an integer, found \"777"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), "test.json");
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message().substr(0, 300);
+            EXPECT_LT(e.message().size(), 200u) << "quote an excerpt of the value, not all of it";
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a LoadError: " << e.what();
+        }
+    }
+}
+
+// The loaders walk and free what they read recursively; a limit on nesting keeps hostile files
+// from exhausting the stack.
+TEST_F(SceneDataTest, NestingBeyondTheLimitIsAnError) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* pathStart;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"arrays in a field",
+         R"({"objects": [{"components": [{"type": "TestLinker", "count": )" + Repeat("[", 100000) + Repeat("]", 100000) + "}]}]}",
+         "/objects/0/components/0/count/0/0/0/0/0", "nested deeper than"},
+        {"children", R"({"objects": [)" + Repeat(R"({"children": [)", 50000) + "{}" + Repeat("]}", 50000) + "]}",
+         "/objects/0/children/0/children/0/children/0", "nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), "test.json");
+            EXPECT_EQ(e.jsonPath().rfind(c.pathStart, 0), 0u) << e.jsonPath().substr(0, 300);
+            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message().substr(0, 300);
+            EXPECT_LT(e.message().size(), 200u);
+        }
+    }
+}
+
+std::vector<std::string> NamesOf(const std::vector<Ref<SceneObject>>& list) {
+    std::vector<std::string> names;
+    for (const auto& r : list) names.push_back(r ? r->name() : "null");
+    return names;
+}
+
+// A component's field and an override of the same object both set the field: the value read
+// last is the one resolved, and nothing is written into the value it replaced.
+TEST_F(SceneDataTest, AFieldReadTwiceInOneFileTakesTheValueReadLast) {
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<std::string> many;
+        const char* other;
+    };
+    const Case cases[] = {
+        {R"("many": ["A", "B", "A"])", R"("many": ["B", "A"])", {"B", "A"}, "null"},
+        {R"("many": ["A", "B", "A"])", R"("many": [])", {}, "null"},
+        {R"("many": ["A"])", R"("many": ["B", "A", "B"])", {"B", "A", "B"}, "null"},
+        {R"("many": ["A", "B"])", R"("many": ["B", null])", {"B", "null"}, "null"},
+        {R"("other": "B")", R"("other": null)", {}, "null"},
+        {R"("other": "B")", R"("other": "A")", {}, "A"},
+        {R"("other": "B", "many": ["A", "B"])", R"("many": ["A"], "other": null)", {"A"}, "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        auto objects = Parse(std::string(R"({"objects": [{"name": "A", "components": [{"type": "TestLinker", )") + c.first +
+                             R"(}], "overrides": {"": {"TestLinker": {)" + c.second + R"(}}}}, {"name": "B"}]})");
+        const auto* a = objects[0]->GetComponent<Linker>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(NamesOf(a->many), c.many);
+        EXPECT_EQ(a->other ? a->other->name() : "null", c.other);
+    }
 }
 
 class NeedsTarget : public Component {

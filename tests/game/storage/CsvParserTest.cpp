@@ -74,6 +74,33 @@ TEST(CsvParserTest, ABadCellIsLoggedAndTheRestOfTheLineIsRead) {
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Invalid Column Value: Item.price\n["));
 }
 
+TEST(CsvParserTest, ANumberWithTwoSignsOrOutOfRangeIsABadCell) {
+    struct Case {
+        const char* line;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"+-5,kiwi,Apple,1,true", "id"},
+        {"-+5,kiwi,Apple,1,true", "id"},
+        {"4294967296,kiwi,Apple,1,true", "id"},
+        {"5,kiwi,Apple,+-1.5,true", "price"},
+        {"5,kiwi,Apple,1e39,true", "price"},
+        {"5,kiwi,4294967297,1,true", "fruit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LogCapture log;
+        const auto items = CsvParser::Parse<Item>(std::string("id,name,fruit,price,sold\n") + c.line + "\n");
+        ASSERT_TRUE(items);
+        ASSERT_EQ(items->size(), 1u);
+        const Item& item = (*items)[0];
+        EXPECT_EQ(item.name, "kiwi");
+        EXPECT_TRUE(item.sold);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, std::string("Invalid Column Value: Item.") + c.field + "\n["));
+    }
+}
+
 TEST(CsvParserTest, NothingToReadGivesNone) {
     LogCapture log;
     EXPECT_EQ(CsvParser::Parse<Item>(""), std::nullopt);
