@@ -21,10 +21,11 @@ class UIGraphic;
 // Rays hit the graphics of screen canvases only, front-most first: the canvas drawn last
 // first, and in it the graphic drawn last. A graphic is hit when it is a ray target, no group
 // above it lets rays through, and the point lies on its UIRect. A press is taken by the UI
-// when it lands on such a graphic, whether or not there is a button: it does not reach
-// anything behind the UI. A click needs the button (the nearest enabled one on the hit
-// graphic's object or above it) to be interactable, its groups too, when the pointer is
-// released.
+// when it lands on such a graphic, whether or not there is a button; what reads the raw input
+// behind the UI (the player's steering) asks PressTakenByUI and leaves such a press alone. A
+// click needs the button (the nearest enabled one on the hit graphic's object or above it) to
+// be interactable, its groups too, when the pointer is released. Click listeners thus run
+// before the frame's fixed steps and updates; one that throws is logged.
 class UISystem final : public WorldSystem {
 public:
     static constexpr int kMousePointer = InputState::kMouseFinger;
