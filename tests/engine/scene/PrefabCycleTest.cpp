@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "support/TestWorld.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -28,17 +28,10 @@ class PrefabCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TypeRegistry::Get().Register<TemplateHolder>("TestTemplateHolder");
-        std::string pattern = (fs::temp_directory_path() / "prefabs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         fs::create_directories(dir / "prefabs");
         auto options = testing_support::TestOptions();
         options.assetsRoot = dir;
         world = std::make_unique<World>(std::move(options));
-    }
-    void TearDown() override {
-        world.reset();
-        fs::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& object) {
         std::ofstream(dir / "prefabs" / (name + ".json")) << R"({"object": )" << object << "}";
@@ -53,7 +46,8 @@ protected:
         }
     }
 
-    fs::path dir;
+    testing_support::TempFolder temp{"prefabs"};
+    const fs::path& dir = temp.path();
     std::unique_ptr<World> world;
 };
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -76,12 +77,8 @@ void MakeLargeStore(const fs::path& file) {
 
 class KeyValueStoreDamageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvdamage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    testing_support::TempFolder temp{"kvdamage"};
+    const fs::path& dir = temp.path();
 
     fs::path file() const { return dir / KeyValueStore::kFileName; }
 
@@ -96,8 +93,6 @@ protected:
         std::sort(kept.begin(), kept.end());
         return kept;
     }
-
-    fs::path dir;
 };
 
 struct DamageCase {

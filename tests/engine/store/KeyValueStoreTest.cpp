@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -17,13 +18,8 @@ namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvstore-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    testing_support::TempFolder temp{"kvstore"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(KeyValueStoreTest, StoresReadsAndRemovesValues) {

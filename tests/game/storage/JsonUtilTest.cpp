@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/FileStorageObject.h"
 #include "game/storage/JsonUtil.h"
+#include "support/TempFolder.h"
 
 using app_system::JsonUtil;
 
@@ -144,18 +144,8 @@ using engine::KeyValueStore;
 // would not load back.
 class StoredRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jsonutil-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        previousFolder = KeyValueStore::Default().folder();
-        KeyValueStore::Default().SetFolder(dir);
-    }
-    void TearDown() override {
-        KeyValueStore::Default().SetFolder(previousFolder);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir, previousFolder;
+    testing_support::ScopedStoreFolder store{"jsonutil"};
+    const std::filesystem::path& dir = store.path();
 };
 
 TEST_F(StoredRecordTest, HostileStoredTextIsALoggedLoadError) {

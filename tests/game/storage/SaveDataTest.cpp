@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/SaveData.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -52,17 +53,8 @@ const char* kSaveDataKey = "cd7701379c5ee3b1e0700fce7572ee0e1d6c809fc01d47575efc
 // shares the parent's.
 class SaveDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "savedata-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        previousFolder = KeyValueStore::Default().folder();
-        KeyValueStore::Default().SetFolder(dir);
-    }
-    void TearDown() override {
-        KeyValueStore::Default().SetFolder(previousFolder);
-        fs::remove_all(dir);
-    }
+    testing_support::ScopedStoreFolder store{"savedata"};
+    const fs::path& dir = store.path();
     static std::optional<std::string> StoredText() { return KeyValueStore::Default().Read(kSaveDataKey); }
     static void StoreText(const std::string& text) { ASSERT_TRUE(KeyValueStore::Default().Store(kSaveDataKey, text)); }
 
@@ -75,9 +67,6 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    fs::path dir;
-    fs::path previousFolder;
 };
 
 TEST_F(SaveDataTest, FirstStartFindsNothingAndLogsNothing) {
