@@ -1,9 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
-#include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 template <class T>
@@ -80,21 +78,4 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         }
     }
     return o;
-}
-
-std::string AppOptions::CheckDataDir(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot make the folder '" + folder.string() + "': " + ec.message();
-    if (!std::filesystem::is_directory(folder, ec)) return "'" + folder.string() + "' is not a folder";
-    // Permissions alone do not tell (a read-only mount, a root user): try a real file.
-    const std::filesystem::path probe = folder / (".splatdash-probe-" + std::to_string(getpid()));
-    bool written = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        written = out && (out << "probe").flush();
-    }
-    std::filesystem::remove(probe, ec);
-    if (!written) return "cannot write in the folder '" + folder.string() + "'";
-    return {};
 }

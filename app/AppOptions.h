@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +18,4 @@ struct AppOptions {
     // Parses argv; on a bad argument returns none and sets `error`.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
-    // Makes `folder` if it is missing and tries a file in it; empty when the save store can live
-    // there, else why it cannot (the folder or the file, and the system's reason).
-    static std::string CheckDataDir(const std::filesystem::path& folder);
 };

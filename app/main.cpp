@@ -76,10 +76,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets = options->assetsDir.empty() ? SPLATDASH_ASSETS_DIR : options->assetsDir;
     if (!options->dataDir.empty()) {
         // The store still points there, so a folder that cannot be used saves nothing rather
-        // than writing into the user's own data folder behind their back.
-        if (const std::string problem = AppOptions::CheckDataDir(options->dataDir); !problem.empty())
-            std::cerr << "error: --data-dir: " << problem << "; playing on without saving\n";
+        // than writing into the user's own data folder behind their back. The store's check also
+        // puts a damaged database aside before the game reads its save record.
         engine::KeyValueStore::Default().SetFolder(options->dataDir);
+        if (!engine::KeyValueStore::Default().Check())
+            std::cerr << "error: --data-dir '" << options->dataDir << "' cannot hold the save store; playing on without saving\n";
     }
     if (!options->headless) {
         std::cerr << "error: the windowed game is not built yet; run with --headless\n";
