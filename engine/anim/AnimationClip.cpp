@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/ProjectSettings.h"
 
 namespace engine {
 
@@ -19,11 +20,12 @@ std::vector<std::pair<float, V>> ReadKeys(const Json& keys, float length, const 
         const Json& k = keys[i];
         if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const Json& n) { return n.is_number(); }))
             throw LoadError(file, at, "expected [time, x, y, z]");
-        const float t = k[0].get<float>();
+        const auto number = [&](std::size_t n) { return NumberAt<float>(k[n], file, at + "/" + std::to_string(n)); };
+        const float t = number(0);
         if (t < 0 || t > length) throw LoadError(file, at, "key time " + std::to_string(t) + " is outside 0..length");
         if (t < last) throw LoadError(file, at, "key times must rise");
         last = t;
-        const Vec3 v(k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
+        const Vec3 v(number(1), number(2), number(3));
         if constexpr (std::is_same_v<V, Quat>) {
             (void)euler;
             out.emplace_back(t, math::Euler(v));
@@ -69,9 +71,10 @@ AnimationClip AnimationClip::Parse(const Json& j, const std::string& file, const
         if (!j["name"].is_string()) throw LoadError(file, "/name", "expected a string");
         c.name = j["name"].get<std::string>();
     }
-    if (!j.contains("length") || !j["length"].is_number() || !(j["length"].get<float>() > 0))
+    if (!j.contains("length") || !j["length"].is_number())
         throw LoadError(file, "/length", "a clip needs a length in seconds above 0");
-    c.length = j["length"].get<float>();
+    c.length = NumberAt<float>(j["length"], file, "/length");
+    if (!(c.length > 0)) throw LoadError(file, "/length", "a clip needs a length in seconds above 0");
     if (j.contains("loop")) {
         if (!j["loop"].is_boolean()) throw LoadError(file, "/loop", "expected true or false");
         c.loop = j["loop"].get<bool>();
@@ -85,7 +88,7 @@ AnimationClip AnimationClip::Parse(const Json& j, const std::string& file, const
             if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
                 !e["function"].is_string() || e.size() != 2)
                 throw LoadError(file, at, "expected {\"time\": seconds, \"function\": name}");
-            AnimationEvent a{e["time"].get<float>(), e["function"].get<std::string>()};
+            AnimationEvent a{NumberAt<float>(e["time"], file, at + "/time"), e["function"].get<std::string>()};
             if (a.time < 0 || a.time > c.length) throw LoadError(file, at + "/time", "event time is outside 0..length");
             if (a.functionName.empty()) throw LoadError(file, at + "/function", "the function name is empty");
             c.events.push_back(std::move(a));

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/ProjectSettings.h"
 
 namespace engine {
 
@@ -52,10 +53,7 @@ AnimatorController AnimatorController::Parse(
             st.fullPath = layer.name + "." + st.name;
             st.nameHash = Animator::StringToHash(st.name);
             st.fullPathHash = Animator::StringToHash(st.fullPath);
-            if (s.contains("speed")) {
-                if (!s["speed"].is_number()) throw LoadError(file, sat + "/speed", "expected a number");
-                st.speed = s["speed"].get<float>();
-            }
+            if (s.contains("speed")) st.speed = NumberAt<float>(s["speed"], file, sat + "/speed");
             try {
                 st.clip = loadClip(s["clip"].get<std::string>());
             } catch (const LoadError& e) {

@@ -6,6 +6,7 @@
 
 #include "engine/render/AssetField.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/ProjectSettings.h"
 
 namespace engine {
 
@@ -223,11 +224,8 @@ std::shared_ptr<void> LoadMesh(World& world, const std::string& assetPath) {
     if (j.contains("indices")) {
         const Json& a = j["indices"];
         if (!a.is_array()) throw LoadError(file, "/indices", "expected an array");
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!a[i].is_number_unsigned())
-                throw LoadError(file, "/indices/" + std::to_string(i), "expected an index of 0 or more");
-            m->indices.push_back(a[i].get<std::uint32_t>());
-        }
+        for (std::size_t i = 0; i < a.size(); ++i)
+            m->indices.push_back(NumberAt<std::uint32_t>(a[i], file, "/indices/" + std::to_string(i)));
     }
     try {
         m->Validate();

@@ -44,13 +44,12 @@ ProjectSettings ProjectSettings::FromJson(const Json& j, const std::string& file
             }
         } else if (key == "executionOrder") {
             if (!v.is_object()) throw LoadError(file, path, "expected an object of class names and numbers");
-            for (auto e = v.begin(); e != v.end(); ++e) {
-                if (!e.value().is_number_integer()) throw LoadError(file, path + "/" + e.key(), "expected an integer");
-                s.executionOrder[e.key()] = e.value().get<int>();
-            }
+            for (auto e = v.begin(); e != v.end(); ++e)
+                s.executionOrder[e.key()] = NumberAt<int>(e.value(), file, path + "/" + e.key());
         } else if (key == "headlessFrameTime") {
-            if (!v.is_number() || v.get<float>() <= 0) throw LoadError(file, path, "expected a positive number");
-            s.headlessFrameTime = v.get<float>();
+            if (!v.is_number()) throw LoadError(file, path, "expected a positive number");
+            s.headlessFrameTime = NumberAt<float>(v, file, path);
+            if (s.headlessFrameTime <= 0) throw LoadError(file, path, "expected a positive number");
         } else {
             throw LoadError(file, path, "unknown setting '" + key + "'");
         }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/FieldList.h"
@@ -40,5 +41,18 @@ public:
 private:
     std::string file_, jsonPath_, message_;
 };
+
+// A number of a file's JSON as T (an integer or floating type), or a LoadError at `jsonPath`:
+// a fraction for an integer, or a value T cannot hold, is refused, never cut, wrapped or made
+// infinite on the way.
+template <class T>
+T NumberAt(const Json& j, const std::string& file, const std::string& jsonPath) {
+    try {
+        if constexpr (std::is_floating_point_v<T>) return detail::RealOf<T>(j);
+        else return detail::IntegerOf<T>(j);
+    } catch (const FieldError& e) {
+        throw LoadError(file, jsonPath, e.what());
+    }
+}
 
 }  // namespace engine
