@@ -23,23 +23,23 @@ void CharacterAnimationEventController::OnReleaseBall() {
     if (callbackReleaseBall_) callbackReleaseBall_();
 }
 
-void CharacterAnimationEventController::WarnOnce(Missing part, const std::string& what) {
+void CharacterAnimationEventController::ReportOnce(Missing part, engine::LogLevel level, const std::string& what) {
     const unsigned bit = 1u << static_cast<unsigned>(part);
-    if (warned_ & bit) return;
+    if (reported_ & bit) return;
     // Steps come several times a second: one report per model is enough to find the data.
-    warned_ |= bit;
-    engine::Log::Warning(type().name + " on '" + engine::ObjectPath(sceneObject()) + "': " + what);
+    reported_ |= bit;
+    engine::Log::Write(level, type().name + " on '" + engine::ObjectPath(sceneObject()) + "': " + what);
 }
 
 engine::SceneObject* CharacterAnimationEventController::MakeFootprint(const engine::Ref<engine::SceneObject>& at, bool left) {
     if (!footprint) {
-        WarnOnce(Missing::Template, "no footprint template; its steps leave no footprints");
+        ReportOnce(Missing::Template, engine::LogLevel::Warning, "no footprint template; its steps leave no footprints");
         return nullptr;
     }
     if (!at) {
-        WarnOnce(left ? Missing::LeftFoot : Missing::RightFoot,
-                 left ? "no left foot point; its left steps leave no footprints"
-                      : "no right foot point; its right steps leave no footprints");
+        ReportOnce(left ? Missing::LeftFoot : Missing::RightFoot, engine::LogLevel::Warning,
+                   left ? "no left foot point; its left steps leave no footprints"
+                        : "no right foot point; its right steps leave no footprints");
         return nullptr;
     }
     const engine::Quat rotation = rotateRoot ? rotateRoot->transform().rotation() : engine::Quat(1, 0, 0, 0);
@@ -52,8 +52,8 @@ void CharacterAnimationEventController::OnMakeRightFootprint() {
     engine::SceneObject* print = MakeFootprint(rightFootPrintPosition, false);
     if (!print) return;
     if (print->childCount() == 0) {
-        engine::Log::Error("CharacterAnimationEventController on '" + sceneObject().name() + "': the footprint template '" +
-                           footprint->name() + "' has no child to mirror");
+        ReportOnce(Missing::MirrorChild, engine::LogLevel::Error,
+                   "the footprint template '" + footprint->name() + "' has no child to mirror");
         return;
     }
     engine::Transform& mirrored = print->child(0).transform();

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace game {
@@ -23,11 +24,11 @@ public:
     void OnAnimationEvent(const std::string& name) override;
 
 private:
-    enum class Missing { Template, LeftFoot, RightFoot };
+    enum class Missing { Template, LeftFoot, RightFoot, MirrorChild };
     engine::SceneObject* MakeFootprint(const engine::Ref<engine::SceneObject>& at, bool left);
-    void WarnOnce(Missing part, const std::string& what);
+    void ReportOnce(Missing part, engine::LogLevel level, const std::string& what);
     std::function<void()> callbackReleaseBall_;
-    unsigned warned_ = 0;  // the Missing parts already reported
+    unsigned reported_ = 0;  // the Missing parts already reported
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "game/characters/CharacterAnimationEventController.h"
 #include "support/TestWorld.h"
@@ -74,28 +76,40 @@ TEST_F(CharacterAnimationEventControllerTest, RightPrintWithoutAChildIsReportedN
     EXPECT_EQ(Prints().size(), 1u);
 }
 
-// A step that cannot leave a print says why, once for each missing part of each model, and the
-// other foot still leaves its prints.
-TEST_F(CharacterAnimationEventControllerTest, StepWithoutTemplateOrFootPointIsReportedOnce) {
+// A step that cannot leave a print as it should says why, once for each missing part of each
+// model, naming the model by its path, and the other foot still leaves its prints.
+TEST_F(CharacterAnimationEventControllerTest, StepWithoutTemplateFootPointOrMirrorChildIsReportedOnce) {
+    using Events = CharacterAnimationEventController;
+    SceneObject& bare = world.CreateObject("Footprint");  // a template with no child to mirror
+    bare.SetActive(false);
     struct Case {
         const char* missing;
-        Ref<SceneObject> CharacterAnimationEventController::*field;
-        std::string warning;
+        std::function<void(Events&)> spoil;
+        LogLevel level;
+        std::string report;
         std::size_t prints;  // after three steps of each foot
     };
     const std::string who = "CharacterAnimationEventController on 'Holder/Model': ";
     const Case cases[] = {
-        {"footprint", &CharacterAnimationEventController::footprint,
+        {"footprint", [](Events& e) { e.footprint.Reset(); }, LogLevel::Warning,
          who + "no footprint template; its steps leave no footprints", 0},
-        {"leftFootPrintPosition", &CharacterAnimationEventController::leftFootPrintPosition,
+        {"leftFootPrintPosition", [](Events& e) { e.leftFootPrintPosition.Reset(); }, LogLevel::Warning,
          who + "no left foot point; its left steps leave no footprints", 3},
-        {"rightFootPrintPosition", &CharacterAnimationEventController::rightFootPrintPosition,
+        {"rightFootPrintPosition", [](Events& e) { e.rightFootPrintPosition.Reset(); }, LogLevel::Warning,
          who + "no right foot point; its right steps leave no footprints", 3},
+        {"mirror child", [&bare](Events& e) { e.footprint = &bare; }, LogLevel::Error,
+         who + "the footprint template 'Footprint' has no child to mirror", 6},
     };
     SceneObject& holder = world.CreateObject("Holder");
+    const auto prints = [&] {
+        std::vector<SceneObject*> out;
+        for (SceneObject* print : Prints())
+            if (print != &bare) out.push_back(print);
+        return out;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
-        for (SceneObject* print : Prints()) world.Destroy(*print);
+        for (SceneObject* print : prints()) world.Destroy(*print);
         world.FlushDestroyed();
         // A fresh model for each case: the report is once per model.
         SceneObject& model = world.CreateObject("Model", &holder);
@@ -104,17 +118,17 @@ TEST_F(CharacterAnimationEventControllerTest, StepWithoutTemplateOrFootPointIsRe
         fresh.footprint = events->footprint;
         fresh.leftFootPrintPosition = events->leftFootPrintPosition;
         fresh.rightFootPrintPosition = events->rightFootPrintPosition;
-        (fresh.*c.field).Reset();
+        c.spoil(fresh);
         LogCapture log;
         for (int i = 0; i < 3; ++i) {
             fresh.OnAnimationEvent("OnMakeLeftFootprint");
             fresh.OnAnimationEvent("OnMakeRightFootprint");
         }
-        std::vector<std::string> warnings;
-        for (const auto& e : log.entries()) warnings.push_back(e.text);
-        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-        EXPECT_EQ(Prints().size(), c.prints);
+        std::vector<std::string> reports;
+        for (const auto& e : log.entries()) reports.push_back(e.text);
+        EXPECT_EQ(reports, std::vector<std::string>{c.report});
+        EXPECT_EQ(log.Count(c.level), 1);
+        EXPECT_EQ(prints().size(), c.prints);
         world.Destroy(model);
         world.FlushDestroyed();
     }
