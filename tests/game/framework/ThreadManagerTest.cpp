@@ -57,6 +57,8 @@ TEST_F(ThreadManagerTest, ACallerWaitsWhileEverySlotIsBusy) {
     EXPECT_TRUE(WaitFor([] { return ThreadManager::CurrentThreadCount() == 1; }));
     releaseB = true;
     caller.join();
+    // B reads releaseB until it returns: it must be done before this test's locals go.
+    EXPECT_TRUE(WaitFor([] { return ThreadManager::CurrentThreadCount() == 0; }));
 }
 
 TEST_F(ThreadManagerTest, RunningItemsNeverExceedTheCap) {
