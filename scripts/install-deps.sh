@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   libglm-dev libbullet-dev librecast-dev
   libsdl2-dev libgl-dev libegl-dev libgles-dev
   libstb-dev fonts-dejavu-core
