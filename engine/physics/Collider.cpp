@@ -46,4 +46,8 @@ void Collider::OnDisable() {
     if (auto* physics = world().GetSystem<PhysicsWorld>()) physics->RemoveCollider(*this);
 }
 
+void Collider::OnDestroy() {
+    if (auto* physics = world().GetSystem<PhysicsWorld>()) physics->Forget(*this);
+}
+
 }  // namespace engine

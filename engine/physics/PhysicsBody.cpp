@@ -63,6 +63,10 @@ void PhysicsBody::Build(const std::vector<Collider*>& bodyColliders) {
             object_ = std::make_unique<btRigidBody>(info);
         } else {
             rb->setCollisionShape(shape_.get());
+            // The new shape is laid out around the transform's pose; a move made through the
+            // transform since the last sync must reach the body too, or the next step would
+            // pull the transform back to where the body was.
+            if (TransformChanged()) PushTransform();
         }
     } else {
         if (!object_) object_ = std::make_unique<btCollisionObject>();

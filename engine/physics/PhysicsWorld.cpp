@@ -53,18 +53,24 @@ btMatrix3x3 FrameBasis(Vec3 x, Vec3 secondary) {
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-template <class Call>
-void Deliver(SceneObject& receiver, Call&& call) {
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : receiver.components()) targets.emplace_back(c.get());
-    for (auto& t : targets) {
-        Component* c = t.Get();
-        // An object switched off by an earlier callback of this step hears no more contacts.
-        if (!c || !receiver.alive() || !receiver.activeInHierarchy()) continue;
+// Calls `call` on the components of `receiver` while `reachable()` holds: it is checked before
+// every call, because a callback may free what the report points at (an early flush of the
+// destroyed objects). Destruction itself waits for the end of the frame, so a receiver
+// destroyed earlier in the step still hears the rest of it with all its components; one
+// switched off hears nothing more.
+template <class Reachable, class Call>
+void Deliver(SceneObject& receiver, Reachable&& reachable, Call&& call) {
+    std::vector<Component*> targets;
+    for (const auto& c : receiver.components()) targets.push_back(c.get());
+    for (Component* c : targets) {
+        if (!reachable() || !receiver.activeInHierarchy()) return;
+        const auto& now = receiver.components();
+        if (std::none_of(now.begin(), now.end(), [c](const auto& p) { return p.get() == c; })) continue;
+        if (!c->alive() && receiver.alive()) continue;  // destroyed on its own
         try {
             call(*c);
         } catch (const std::exception& e) {
-            Log::Exception(receiver.name() + ": contact callback threw: " + e.what());
+            Log::Exception((reachable() ? receiver.name() : std::string("an object")) + ": contact callback threw: " + e.what());
         }
     }
 }
@@ -427,13 +433,65 @@ struct PhysicsWorld::Impl {
         std::vector<ContactPoint> points;  // as seen from a
     };
 
+    // One side of a contact, as it stood when the report began. The component that put it in
+    // the simulation (the body, or a lone collider) tells the world when it leaves.
+    struct Side {
+        SceneObject* object = nullptr;
+        const Component* anchor = nullptr;
+    };
+    static Side SideOf(const PhysicsBody& b) {
+        return {&b.owner(), b.rigidbody() ? static_cast<const Component*>(b.rigidbody()) : b.collider()};
+    }
+
+    // What left the simulation while a step's contacts are being reported: switched off (its
+    // remaining contacts of the step are dropped), or about to be freed by an early flush of
+    // destroyed objects (nothing of it may be touched again). Destroying alone removes nothing
+    // before the end of the frame.
+    enum class Departure { SwitchedOff, Freed };
+    void Depart(const Component& c, Departure how) {
+        if (!reporting) return;
+        auto [it, fresh] = departed.try_emplace(&c, how);
+        if (!fresh && how == Departure::Freed) it->second = how;
+    }
+    bool Departed(const Component* c) const { return c && departed.count(c); }
+    bool Freed(const Component* c) const {
+        auto it = c ? departed.find(c) : departed.end();
+        return it != departed.end() && it->second == Departure::Freed;
+    }
+    bool Present(const Side& s) const { return !Departed(s.anchor) && s.object->activeInHierarchy(); }
+    bool Safe(const Side& s) const { return !Freed(s.anchor); }
+    bool SafePoints(const Collision& c) const {
+        return std::none_of(c.contacts.begin(), c.contacts.end(),
+                            [this](const ContactPoint& p) { return Freed(p.thisCollider) || Freed(p.otherCollider); });
+    }
+    // Drops the points whose colliders left as `gone` says; false when none is left.
+    template <class Gone>
+    bool KeepPoints(Collision& c, Gone&& gone) const {
+        std::erase_if(c.contacts, [&](const ContactPoint& p) { return gone(p.thisCollider) || gone(p.otherCollider); });
+        if (c.contacts.empty()) return false;
+        c.collider = c.contacts.front().otherCollider;
+        return true;
+    }
+
+    struct CollisionEntry {
+        Side self, other;
+        Collision collision;
+    };
+    struct TriggerEntry {
+        Collider* trigger;
+        Collider* other;
+        Side triggerBody, otherBody;  // the bodies they belong to, if any
+    };
+    static Side BodySideOf(const Collider& c) {
+        Rigidbody* rb = c.GetComponentInParent<Rigidbody>();
+        return rb ? Side{&rb->sceneObject(), rb} : Side{};
+    }
+    static bool Alive(const Side& s) { return s.object->alive() && s.anchor->alive(); }
+
     void ReportContacts() {
         std::map<std::pair<const PhysicsBody*, const PhysicsBody*>, PairContacts> solid;
         std::vector<std::pair<const PhysicsBody*, const PhysicsBody*>> solidOrder;
         std::set<std::pair<const Collider*, const Collider*>> nowTriggers;
-        struct TriggerEntry {
-            Ref<Collider> trigger, other;
-        };
         std::vector<TriggerEntry> newTriggers;
 
         const int n = dispatcher->getNumManifolds();
@@ -453,11 +511,11 @@ struct PhysicsWorld::Impl {
                     // The trigger side first; two triggers are one pair, in a fixed order.
                     bool aIsTrigger = ea->kind() == PhysicsBody::Kind::Trigger;
                     if (aIsTrigger && eb->kind() == PhysicsBody::Kind::Trigger) aIsTrigger = ca < cb;
-                    const auto key = aIsTrigger ? std::pair<const Collider*, const Collider*>(ca, cb)
-                                                : std::pair<const Collider*, const Collider*>(cb, ca);
-                    if (nowTriggers.insert(key).second && !triggerPairs.count(key))
-                        newTriggers.push_back({Ref<Collider>(const_cast<Collider*>(key.first)),
-                                               Ref<Collider>(const_cast<Collider*>(key.second))});
+                    Collider* t = aIsTrigger ? ca : cb;
+                    Collider* o = aIsTrigger ? cb : ca;
+                    // Something destroyed before this report hears nothing of it.
+                    if (nowTriggers.insert({t, o}).second && !triggerPairs.count({t, o}) && t->alive() && o->alive())
+                        newTriggers.push_back({t, o, BodySideOf(*t), BodySideOf(*o)});
                     continue;
                 }
                 const bool swap = eb < ea;
@@ -472,18 +530,14 @@ struct PhysicsWorld::Impl {
             }
         }
 
-        struct CollisionEntry {
-            Ref<SceneObject> receiver;
-            Ref<SceneObject> other;
-            Ref<Rigidbody> otherBody;
-            Collision collision;
-        };
         std::vector<CollisionEntry> newCollisions;
         std::set<std::pair<const PhysicsBody*, const PhysicsBody*>> nowTouching;
         for (const auto& key : solidOrder) {
             nowTouching.insert(key);
             if (touching.count(key)) continue;
             const PairContacts& pc = solid[key];
+            const Side sa = SideOf(*pc.a), sb = SideOf(*pc.b);
+            if (!Alive(sa) || !Alive(sb)) continue;  // destroyed before this report
             const Vec3 va = pc.a->rigid() ? FromBt(pc.a->rigid()->getLinearVelocity()) : Vec3(0);
             const Vec3 vb = pc.b->rigid() ? FromBt(pc.b->rigid()->getLinearVelocity()) : Vec3(0);
             for (int side = 0; side < 2; ++side) {
@@ -494,53 +548,62 @@ struct PhysicsWorld::Impl {
                 c.rigidbody = other->rigidbody();
                 c.relativeVelocity = side == 0 ? va - vb : vb - va;
                 for (const ContactPoint& p : pc.points) {
+                    if (!p.thisCollider->alive() || !p.otherCollider->alive()) continue;
                     if (side == 0) c.contacts.push_back(p);
                     else c.contacts.push_back({p.point, -p.normal, p.separation, p.otherCollider, p.thisCollider});
                 }
+                if (c.contacts.empty()) break;
                 c.collider = c.contacts.front().otherCollider;
-                newCollisions.push_back({Ref<SceneObject>(&self->owner()), Ref<SceneObject>(&other->owner()),
-                                         Ref<Rigidbody>(other->rigidbody()), std::move(c)});
+                newCollisions.push_back({SideOf(*self), SideOf(*other), std::move(c)});
             }
         }
         touching = std::move(nowTouching);
         triggerPairs = std::move(nowTriggers);
 
-        // Callbacks may destroy, disable or create anything; the lists above are copies.
-        // A contact whose side was switched off by an earlier callback of this step is not
-        // reported; the second side of one contact hears it even when the first switched itself
-        // off (the entries come in pairs, one per side).
-        auto active = [](const Ref<SceneObject>& o) { return o && o.Get()->activeInHierarchy(); };
+        // Callbacks may destroy, disable or create anything; the lists above are copies, and
+        // what they point at is checked against what left since (see Depart). A contact whose
+        // side was switched off by an earlier callback of this step is not reported; the second
+        // side of one contact hears it even when the first switched itself off (the entries
+        // come in pairs, one per side).
+        reporting = true;
+        departed.clear();
+        const auto anyDeparture = [this](const Collider* c) { return Departed(c); };
+        const auto freed = [this](const Collider* c) { return Freed(c); };
         for (std::size_t i = 0; i + 1 < newCollisions.size(); i += 2) {
-            if (!active(newCollisions[i].receiver) || !active(newCollisions[i].other)) continue;
-            for (CollisionEntry* e : {&newCollisions[i], &newCollisions[i + 1]})
-                if (SceneObject* r = e->receiver.Get(); r && e->other)
-                    Deliver(*r, [&](Component& c) { c.OnCollisionEnter(e->collision); });
+            CollisionEntry& first = newCollisions[i];
+            CollisionEntry& second = newCollisions[i + 1];
+            if (!Present(first.self) || !Present(first.other)) continue;
+            if (!KeepPoints(first.collision, anyDeparture) || !KeepPoints(second.collision, anyDeparture)) continue;
+            DeliverCollision(first);
+            if (Safe(second.self) && Safe(second.other) && KeepPoints(second.collision, freed)) DeliverCollision(second);
         }
-        auto live = [](Collider* c) { return c && c->isActiveAndEnabled(); };
-        for (auto& e : newTriggers) {
-            Collider* t = e.trigger.Get();
-            Collider* o = e.other.Get();
-            if (!live(t) || !live(o)) continue;
-            DeliverTrigger(*t, *o);
+        const auto live = [this](const Collider* c) {
+            return !Departed(c) && c->enabled() && c->sceneObject().activeInHierarchy();
+        };
+        for (const TriggerEntry& e : newTriggers) {
+            if (!live(e.trigger) || !live(e.other)) continue;
+            DeliverTrigger(*e.trigger, e.triggerBody, *e.other, e.otherBody);
             // The other side of the same entry hears it even when the first switched itself off.
-            if ((t = e.trigger.Get()) && (o = e.other.Get())) DeliverTrigger(*o, *t);
+            DeliverTrigger(*e.other, e.otherBody, *e.trigger, e.triggerBody);
         }
+        reporting = false;
+        departed.clear();
+    }
+
+    void DeliverCollision(const CollisionEntry& e) {
+        Deliver(*e.self.object, [&] { return Safe(e.self) && Safe(e.other) && SafePoints(e.collision); },
+                [&](Component& c) { c.OnCollisionEnter(e.collision); });
     }
 
     // `receiver` learns that `other` entered (or was entered by) it: its object hears it, and
     // its body's object when that is another one.
-    void DeliverTrigger(Collider& receiver, Collider& other) {
-        Ref<Collider> otherRef(&other);
+    void DeliverTrigger(Collider& receiver, const Side& receiverBody, Collider& other, const Side& otherBody) {
+        const auto reachable = [&] { return !Freed(&receiver) && !Freed(&other) && Safe(receiverBody) && Safe(otherBody); };
+        if (!reachable()) return;
         SceneObject& own = receiver.sceneObject();
-        Rigidbody* rb = receiver.GetComponentInParent<Rigidbody>();
-        Ref<SceneObject> bodyObject(rb && &rb->sceneObject() != &own ? &rb->sceneObject() : nullptr);
-        Deliver(own, [&](Component& c) {
-            if (Collider* o = otherRef.Get()) c.OnTriggerEnter(*o);
-        });
-        if (SceneObject* b = bodyObject.Get())
-            Deliver(*b, [&](Component& c) {
-                if (Collider* o = otherRef.Get()) c.OnTriggerEnter(*o);
-            });
+        Deliver(own, reachable, [&](Component& c) { c.OnTriggerEnter(other); });
+        if (receiverBody.object && receiverBody.object != &own && reachable())
+            Deliver(*receiverBody.object, reachable, [&](Component& c) { c.OnTriggerEnter(other); });
     }
 
     World& world;
@@ -569,6 +632,9 @@ struct PhysicsWorld::Impl {
 
     std::set<std::pair<const PhysicsBody*, const PhysicsBody*>> touching;
     std::set<std::pair<const Collider*, const Collider*>> triggerPairs;  // (trigger, other)
+
+    bool reporting = false;  // contact callbacks are running
+    std::unordered_map<const Component*, Departure> departed;
 
     std::uint64_t stepCount = 0;
     std::uint64_t syncedFrame = ~0ull;
@@ -728,6 +794,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!impl_->registered.erase(&c)) return;
+    impl_->Depart(c, Impl::Departure::SwitchedOff);
     std::erase(impl_->registeredOrder, &c);
     std::erase(impl_->pendingColliders, &c);
     impl_->ForgetTriggerPairs(&c);
@@ -763,6 +830,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     std::erase(impl_->pendingSettings, &rb);
     auto it = impl_->bodies.find(&rb);
     if (it == impl_->bodies.end()) return;
+    impl_->Depart(rb, Impl::Departure::SwitchedOff);
     PhysicsBody& b = *it->second;
     impl_->DisconnectBody(b);
     impl_->RemoveObject(b);
@@ -780,6 +848,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Flush() { impl_->Flush(); }
+
+void PhysicsWorld::Forget(const Component& c) { impl_->Depart(c, Impl::Departure::Freed); }
 
 void PhysicsWorld::AddJoint(Joint& j) {
     if (std::find(impl_->joints.begin(), impl_->joints.end(), &j) == impl_->joints.end()) impl_->joints.push_back(&j);

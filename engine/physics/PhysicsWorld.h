@@ -19,6 +19,9 @@ class Rigidbody;
 
 // The Bullet simulation of one world: stepped once per fixed step (after FixedUpdate), then
 // reports new contacts (OnCollisionEnter, OnTriggerEnter) to the components of both objects.
+// An object destroyed by a callback of the report still hears the rest of that step's contacts
+// (it leaves at the end of the frame); one switched off (deactivated, or its body or collider
+// disabled) hears no more of them, except the other side of the contact being reported.
 // Layers and the collision matrix come from the project settings. Colliders and bodies find
 // it through Of(), which creates it when a world has none, so scenes need no set-up.
 class PhysicsWorld : public WorldSystem {
@@ -65,6 +68,9 @@ public:
     void RefreshCollider(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
+    // A body or collider is about to be freed (OnDestroy): a contact report under way must not
+    // touch it again.
+    void Forget(const Component& c);
     void AddJoint(Joint& j);
     void RemoveJoint(Joint& j);
     bool HasJoint(const Joint& j) const;  // flushes first

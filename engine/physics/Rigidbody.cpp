@@ -143,6 +143,10 @@ void Rigidbody::OnDisable() {
     if (auto* physics = world().GetSystem<PhysicsWorld>()) physics->RemoveBody(*this);
 }
 
+void Rigidbody::OnDestroy() {
+    if (auto* physics = world().GetSystem<PhysicsWorld>()) physics->Forget(*this);
+}
+
 // Used by PhysicsWorld when (re)configuring the Bullet body.
 btVector3 LinearFactorOf(const Rigidbody& rb) { return Factor(rb.freezePositionX, rb.freezePositionY, rb.freezePositionZ); }
 btVector3 AngularFactorOf(const Rigidbody& rb) { return Factor(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ); }

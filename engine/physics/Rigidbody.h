@@ -59,6 +59,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // The simulated body (owned by the PhysicsWorld); none while disabled.
     PhysicsBody* body() const { return Live(); }

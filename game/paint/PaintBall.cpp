@@ -1,5 +1,7 @@
 #include "game/paint/PaintBall.h"
 
+#include <algorithm>
+
 #include "engine/ink/InkCanvas.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -45,14 +47,18 @@ void PaintBall::Throw() {
 }
 
 void PaintBall::OnCollisionEnter(const engine::Collision& collision) {
-    // A ball already used up this frame (several colliders can report in one step) does nothing more.
-    if (!alive() || !sceneObject().alive()) return;
-    engine::SceneObject* other = collision.gameObject;
+    const engine::SceneObject* other = collision.gameObject;
+    CharacterView* view = nullptr;
     if (other && other->CompareTag("Character")) {
-        CharacterView* view = other->GetComponent<CharacterView>();
+        view = other->GetComponent<CharacterView>();
         if (!view || view == throwCahracter.Get()) return;
-        view->HitAttackItem(startThrowPosition_);
     }
+    // The ball leaves at the end of the frame, so every contact of the step it hit in still
+    // arrives: a rival touched together with the floor is hit whichever is reported first.
+    // Each object counts once, however many of its parts report it.
+    if (std::find(touched_.begin(), touched_.end(), other) != touched_.end()) return;
+    touched_.push_back(other);
+    if (view) view->HitAttackItem(startThrowPosition_);
     world().Destroy(sceneObject());
     for (const engine::ContactPoint& contact : collision.contacts) {
         if (contact.otherCollider)

@@ -16,6 +16,7 @@ class CharacterView;
 // The thrown ball. It rides in the thrower's hand with its physics off, flies along the
 // thrower's path tween once thrown, and on its first collision costs the character it hit a
 // life and paints what it touched, with a splash at every contact and a mark on the floor below.
+// Everything else it touches in that same physics step is handled the same way, once each.
 class PaintBall : public engine::Component {
 public:
     engine::Brush brush;
@@ -40,6 +41,9 @@ private:
     void PaintFloor(const engine::Vec3& hitPosition);
     engine::Ref<CharacterView> throwCahracter;
     engine::Vec3 startThrowPosition_{0};
+    // What the ball has hit; filled only once it is destroyed, so it never outlives the frame
+    // (compared, never followed).
+    std::vector<const engine::SceneObject*> touched_;
 };
 
 }  // namespace game

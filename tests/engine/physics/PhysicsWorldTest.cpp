@@ -126,6 +126,80 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffByAContactHearsNoMoreContactsOfThatS
     EXPECT_EQ(moverLog.triggers.size(), 1u);
 }
 
+// Destroys its own object at the first trigger entry it hears; the count outlives it.
+class DestroyOnEntry : public Component {
+public:
+    int* entries = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        if (++*entries == 1) world().Destroy(sceneObject());
+    }
+};
+
+TEST_F(PhysicsWorldTest, ATriggerDestroyedByAnEntryHearsTheOtherEntriesOfThatStep) {
+    // As above, two colliders of one body enter in one step; a zone that destroys itself stays
+    // until the end of the frame and hears both (one deactivated hears one, as above).
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {4, 2, 4});
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    int zoneEntries = 0;
+    zone.AddComponent<DestroyOnEntry>().entries = &zoneEntries;
+    SceneObject& mover = world.CreateObject("Mover");
+    mover.transform().SetPosition({10, 0, 0});
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& part = world.CreateObject("Part", &mover);
+        part.transform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    }
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    auto& rb = mover.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    Seconds(0.1f);
+    rb.MovePosition({0, 0, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(zoneEntries, 2);
+    EXPECT_EQ(moverLog.triggers, (std::vector<std::string>{"Zone", "Zone"}));
+}
+
+// Destroys its object and frees it at once (a flush of destroyed objects asked for inside the
+// report) at the first collision it hears; the count outlives it.
+class FreeOnCollision : public Component {
+public:
+    int* collisions = nullptr;
+    void OnCollisionEnter(const Collision&) override {
+        ++*collisions;
+        World& w = world();
+        w.Destroy(sceneObject());
+        w.FlushDestroyed();
+    }
+};
+
+TEST_F(PhysicsWorldTest, AnObjectFreedDuringTheReportHearsNothingMoreAndNothingTouchesIt) {
+    // The ball on the seam of two floors again. Once it is freed, what is left of the report
+    // skips it: the floor of its first contact hears that one only if it came first, the other
+    // floor nothing (under the address sanitiser: no access to freed memory). Both orders in
+    // which the floors were made.
+    for (const bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "left made first" : "right made first");
+        World w(testing_support::TestOptions());
+        std::vector<ContactLog*> floors;
+        for (const float x : {leftFirst ? -1.0f : 1.0f, leftFirst ? 1.0f : -1.0f}) {
+            SceneObject& f = w.CreateObject("Floor");
+            f.transform().SetPosition({x, -0.5f, 0});
+            f.AddComponent<BoxCollider>().size = {2, 1, 4};
+            floors.push_back(&f.AddComponent<ContactLog>());
+        }
+        SceneObject& ball = w.CreateObject("Ball");
+        ball.transform().SetPosition({0, 0.49f, 0});
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        ball.AddComponent<Rigidbody>();
+        int ballHeard = 0;
+        ball.AddComponent<FreeOnCollision>().collisions = &ballHeard;
+        w.StepFrame(Time::kFixedStep);
+        EXPECT_EQ(ballHeard, 1);
+        EXPECT_LE(floors[0]->collisions.size() + floors[1]->collisions.size(), 1u);
+        EXPECT_EQ(w.roots().size(), 2u);
+    }
+}
+
 // Switches its own object off at the first collision it hears.
 class SwitchOffOnCollision : public Component {
 public:

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/ink/InkCanvas.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -96,13 +100,96 @@ TEST_F(PaintBallTest, CharacterHitCostsOneLifePerCollisionAndSplashesEveryContac
         }
     EXPECT_EQ(TorsoCanvas(target).ColorAt(points[0]), kRed);
     EXPECT_EQ(floor->ColorAt({0, 0, 4.6f}), kRed);  // dropped under the contact
-    // A second contact reported in the same step finds the ball used up.
-    auto other = SpawnCharacter(world, {2, 0, 5});
-    ball->OnCollisionEnter(Touch(other.view->sceneObject(), TorsoOf(other), {{2, 1, 4.6f}}));
-    EXPECT_TRUE(other.hits->empty());
+    // The same character reported again in that step (by another of its parts) loses no
+    // second life and gets no more splashes.
+    ball->OnCollisionEnter(Touch(target.view->sceneObject(), TorsoOf(target), {{0, 1.1f, 4.6f}}));
+    EXPECT_EQ(*target.hits, std::vector<Hit>{Hit::AttackItem});
     EXPECT_EQ(Splashes(), 3);
     // The knock-back points from the thrower's start towards the target.
     EXPECT_GT(target.view->HitBallForceVector().z, 14);
+}
+
+// Throws land at ground level: the floor and a rival at the landing point touch the ball in
+// the same step. The ball is gone only at the end of the frame, so the rival loses its life
+// whichever contact comes first, and the floor is painted either way.
+TEST_F(PaintBallTest, RivalTouchedInTheStepOfALandingIsHitInEitherOrder) {
+    for (const bool floorFirst : {true, false}) {
+        SCOPED_TRACE(floorFirst ? "floor reported first" : "rival reported first");
+        const float x = floorFirst ? 3.0f : -3.0f;
+        auto rival = SpawnCharacter(world, {x, 0, 5}, 180);
+        PaintBall* b = MakeBall();
+        Ref<SceneObject> handle(b->sceneObject());
+        const Vec3 landing{x, 0, 4.6f};
+        const Collision onFloor = Touch(floor->sceneObject(), *floor->GetComponent<Collider>(), {landing});
+        const Collision onRival = Touch(rival.view->sceneObject(), TorsoOf(rival), {{x, 0.3f, 4.6f}, {x, 0.4f, 4.6f}});
+        const int splashesBefore = Splashes();
+        for (const Collision* c : floorFirst ? std::vector{&onFloor, &onRival} : std::vector{&onRival, &onFloor})
+            b->OnCollisionEnter(*c);
+        EXPECT_EQ(*rival.hits, std::vector<Hit>{Hit::AttackItem});
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(floor->ColorAt(landing), kRed);
+        EXPECT_EQ(Splashes() - splashesBefore, 3);  // one per contact point
+        world.StepFrames(1);
+    }
+}
+
+// Notes which object's contact it hears, in a log shared by the floor and the rival.
+class ContactOrder : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnCollisionEnter(const Collision&) override { log->push_back(sceneObject().name()); }
+};
+
+// The same in the simulation: ball, floor and rival meet in one step. Bullet lists the pairs
+// in the order the ball came near them, so the ball first hovers just off one of them for a
+// step (close enough to be paired, not touching), then is put down touching both.
+TEST(PaintBallInFlightTest, BallLandingAtARivalsFeetHitsItWhicheverContactBulletListsFirst) {
+    const float kGap = 0.03f;
+    const float radius = 0.15f;  // the prefab's 0.5 at scale 0.3
+    const float capsuleRadius = 0.35f, capsuleHeight = 1.8f;
+    struct Case {
+        const char* name;
+        bool floorFirst;
+        std::vector<std::string> order;
+    };
+    for (const Case& c : {Case{"floor first", true, {"Floor", "Body"}}, Case{"rival first", false, {"Body", "Floor"}}}) {
+        SCOPED_TRACE(c.name);
+        World world(testing_support::TestOptions());
+        SceneObject& f = world.CreateObject("Floor");
+        f.transform().SetPosition({0, -0.5f, 0});
+        f.AddComponent<BoxCollider>().size = {20, 1, 20};
+        auto target = SpawnCharacter(world, {0, 0, 5}, 180);
+        auto thrower = SpawnCharacter(world, {0, 0, -3});
+        world.StepFrames(30);  // both stand on the floor
+        std::vector<std::string> order;
+        f.AddComponent<ContactOrder>().log = &order;
+        target.view->sceneObject().AddComponent<ContactOrder>().log = &order;
+
+        // Just above the floor well in front of the rival, or just above the rival's head; then
+        // on the floor against the rounded foot of its capsule.
+        const Vec3 feet = target.view->transform().position();
+        const Vec3 hover = c.floorFirst ? Vec3(feet.x, radius + kGap, feet.z - 1.2f)
+                                        : Vec3(feet.x, feet.y + capsuleHeight + radius + kGap, feet.z);
+        const float footY = feet.y + capsuleRadius;
+        const float landingY = radius - 0.005f;
+        const float reach = std::sqrt((radius + capsuleRadius) * (radius + capsuleRadius) - (footY - landingY) * (footY - landingY));
+        const Vec3 landing{feet.x, landingY, feet.z - reach + 0.005f};
+
+        auto prefab = world.resources().Load<Prefab>("prefabs/PaintBall");
+        auto& b = *world.Instantiate(prefab->root()).GetComponent<PaintBall>();
+        b.Init(*thrower.view);
+        b.SetStartThrowPosition(thrower.view->Position());
+        b.transform().SetPosition(hover);
+        b.Throw();
+        Ref<SceneObject> handle(b.sceneObject());
+        world.StepFrame(Time::kFixedStep);
+        ASSERT_TRUE(order.empty()) << "touched while hovering";
+        b.transform().SetPosition(landing);
+        world.StepFrame(Time::kFixedStep);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(*target.hits, std::vector<Hit>{Hit::AttackItem});
+        EXPECT_FALSE(handle);
+    }
 }
 
 TEST_F(PaintBallTest, OwnThrowerAndBodiesWithoutAViewAreIgnoredCompletely) {
@@ -151,6 +238,28 @@ TEST_F(PaintBallTest, LandingOnTheFloorPaintsItInTheThrowersColour) {
     ball->OnCollisionEnter(Touch(floor->sceneObject(), *floor->GetComponent<Collider>(), {landing}));
     EXPECT_EQ(floor->ColorAt(landing), kRed);
     EXPECT_EQ(Splashes(), 1);
+}
+
+// Released from a moving hand: the ball starts its flight where the hand is now, not where the
+// hand was at the last physics step (the release moves it and switches its collider on at once).
+TEST_F(PaintBallTest, ReleasedBallStartsWhereTheHandIsNow) {
+    SceneObject& hand = world.CreateObject("Hand");
+    hand.transform().SetPosition({4, 1.5f, 0});
+    auto prefab = world.resources().Load<Prefab>("prefabs/PaintBall");
+    auto& b = *world.Instantiate(prefab->root()).GetComponent<PaintBall>();
+    b.Init(*thrower.view);
+    b.transform().SetParent(&hand.transform(), false);
+    b.transform().SetLocalPosition(Vec3(0));
+    world.StepFrame(Time::kFixedStep);
+    hand.transform().Translate({0, 0.2f, 0.5f}, Space::World);  // the throwing swing
+    b.transform().SetParent(nullptr, true);
+    b.Throw();
+    world.StepFrame(Time::kFixedStep);
+    // One step of falling from the hand: v = g dt, then x += v dt.
+    const float drop = 9.81f * Time::kFixedStep * Time::kFixedStep;
+    EXPECT_NEAR(b.transform().position().x, 4, 1e-4f);
+    EXPECT_NEAR(b.transform().position().y, 1.7f - drop, 1e-4f);
+    EXPECT_NEAR(b.transform().position().z, 0.5f, 1e-4f);
 }
 
 }  // namespace
