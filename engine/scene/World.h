@@ -71,8 +71,10 @@ public:
     // and their routines stop. The object leaves its parent at once too (parent() is null) but
     // keeps the world pose it had: its position, rotation and scale, and those of its children,
     // which stay under it, read as before Destroy and no longer follow the former parent.
-    // Destroyed during a physics step, it still receives the rest of that step's contact
-    // callbacks. At the end of the frame its components get OnDisable and OnDestroy (the pose
+    // Destroyed while a physics step reports its contacts, it still receives the rest of that
+    // report (so one handler's Destroy does not hide the step's other contacts from it); it
+    // hears nothing from later steps, and an object destroyed before a step's report (in
+    // FixedUpdate, say) hears nothing of it. At the end of the frame its components get OnDisable and OnDestroy (the pose
     // still as it was left) and it is freed.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
