@@ -27,6 +27,10 @@ struct EnumTable<Ease> {
     };
 };
 
+// The ease of every tween that is not given one: out-quad, quick at first and settling gently
+// on the end, the usual default of tween engines. "The default ease" in a caller means this.
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+
 // The eased fraction for a time fraction t in [0, 1]; 0 and 1 map to themselves.
 float Evaluate(Ease ease, float t);
 

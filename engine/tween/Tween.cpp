@@ -71,6 +71,7 @@ void Tween::GotoElapsed(float elapsed) {
         t = (local - static_cast<float>(loop) * duration_) / duration_;
     }
     if (loopType_ == LoopType::Yoyo && loop % 2 == 1) t = 1 - t;
+    timeFraction_ = t;
     Apply(Evaluate(ease_, t), loopType_ == LoopType::Incremental ? loop : 0);
     if (onUpdate_) onUpdate_();
     if (done && !killed_) {
@@ -96,6 +97,7 @@ void Tween::Kill(bool complete) {
                 started_ = true;
                 Begin();
             }
+            timeFraction_ = 1;
             Apply(Evaluate(ease_, 1), 0);
             completed_ = true;
             if (onComplete_) onComplete_();

@@ -11,9 +11,10 @@ class Sequence;
 class TweenEngine;
 
 // One animated change over time, run by the TweenEngine after the frame's routines. A tween
-// waits its delay, calls its start callback, applies the eased fraction every frame for its
-// duration (times its loops), then calls its complete callback and ends. It may be linked to an
-// engine object: it is killed (without completing) once that object is destroyed.
+// waits its delay, calls its start callback, applies the eased fraction (kDefaultEase unless
+// given another) every frame for its duration (times its loops), then calls its complete
+// callback and ends. It may be linked to an engine object: it is killed (without completing)
+// once that object is destroyed.
 //
 // A tween has one owner that advances it: the tween engine, or the one sequence it was put in.
 // Registering it again, with the same or another engine, is ignored, and so is registering a
@@ -62,6 +63,9 @@ protected:
     // Called once before the first Apply, so tweens can read their start values then.
     virtual void Begin() {}
     void SetDuration(float seconds) { duration_ = seconds < 0 ? 0 : seconds; }
+    // The plain time fraction of the loop (0..1, turned for a yoyo's way back) that Apply's eased
+    // fraction was made from, for tweens whose motion is partly not eased.
+    float timeFraction() const { return timeFraction_; }
 
 private:
     friend class TweenEngine;
@@ -70,7 +74,8 @@ private:
     float duration_;
     float delay_ = 0;
     float elapsed_ = 0;
-    Ease ease_ = Ease::OutQuad;
+    float timeFraction_ = 0;
+    Ease ease_ = kDefaultEase;
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     bool realTime_ = false;

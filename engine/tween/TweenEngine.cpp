@@ -128,7 +128,9 @@ void Sequence::Apply(float eased, int) {
     for (std::size_t i = 0; i < items_.size() && active(); ++i) {
         const float at = items_[i].at;
         if (TweenHandle tween = items_[i].tween) {
-            if (now >= at) tween->GotoElapsed(now - at);
+            // As in the engine's own list: a step whose linked object is gone ends uncompleted.
+            if (tween->link() && !tween->link()->alive) tween->Kill(false);
+            else if (now >= at) tween->GotoElapsed(now - at);
         } else if (at <= now && (at > played_ || (played_ < 0 && at == 0))) {
             const auto callback = items_[i].callback;
             callback();

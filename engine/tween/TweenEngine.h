@@ -45,7 +45,7 @@ private:
     bool walking_ = false;
 };
 
-// A tween that sets a value from a start (read when it starts) to an end.
+// A tween that sets a value from a start (read when it starts) to an end, which it ends on exactly.
 template <class V>
 class ValueTween final : public Tween {
 public:
@@ -55,8 +55,9 @@ public:
 protected:
     void Begin() override { start_ = get_(); }
     void Apply(float eased, int loop) override {
+        // Blended rather than start + change, so that the last frame lands on the end to the bit.
         const V change = end_ - start_;
-        set_(start_ + change * static_cast<float>(loop) + change * eased);
+        set_(start_ * (1 - eased) + end_ * eased + change * static_cast<float>(loop));
     }
 
 private:
@@ -68,7 +69,8 @@ private:
 // A timeline of tweens and callbacks. Its own ease is linear; its children keep theirs.
 // A tween put in a sequence leaves its engine and runs on the sequence's clock alone. Putting in
 // a tween that a sequence already runs (this one or another), this sequence itself or a sequence
-// that holds it is ignored: the timeline stays as it was.
+// that holds it is ignored: the timeline stays as it was. A step linked to an object that is
+// destroyed is killed without completing; the timeline runs on without it.
 class Sequence final : public Tween {
 public:
     Sequence() : Tween(0) { SetEase(Ease::Linear); }
