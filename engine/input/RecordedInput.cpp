@@ -6,16 +6,14 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/FieldList.h"
 #include "engine/input/InputFileError.h"
 
 namespace engine {
 namespace {
 
 // Values quoted in messages are cut short: a garbled file can hold a very long "word".
-std::string Excerpt(std::string_view word) {
-    constexpr std::size_t kMax = 24;
-    return "'" + std::string(word.substr(0, kMax)) + (word.size() > kMax ? "...'" : "'");
-}
+std::string Excerpt(std::string_view word) { return "'" + detail::Excerpt(word, 24) + "'"; }
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
