@@ -51,6 +51,8 @@ public:
     // Delay plus every loop; infinite for endless loops.
     float fullDuration() const;
     const std::shared_ptr<LifeToken>& link() const { return link_; }
+    // Linked to an object that has been destroyed: the tween is to be killed, uncompleted.
+    bool linkGone() const { return link_ && !link_->alive; }
 
     // Advances by `dt` seconds; false once the tween has ended.
     bool Advance(float dt);

@@ -30,7 +30,7 @@ void TweenEngine::AfterRoutines() {
     for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         TweenHandle t = tweens_[i];
         if (!t || !t->active()) continue;
-        if (t->link() && !t->link()->alive) {
+        if (t->linkGone()) {
             t->Kill(false);
             continue;
         }
@@ -129,7 +129,7 @@ void Sequence::Apply(float eased, int) {
         const float at = items_[i].at;
         if (TweenHandle tween = items_[i].tween) {
             // As in the engine's own list: a step whose linked object is gone ends uncompleted.
-            if (tween->link() && !tween->link()->alive) tween->Kill(false);
+            if (tween->linkGone()) tween->Kill(false);
             else if (now >= at) tween->GotoElapsed(now - at);
         } else if (at <= now && (at > played_ || (played_ < 0 && at == 0))) {
             const auto callback = items_[i].callback;
