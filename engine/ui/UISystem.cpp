@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -94,6 +95,10 @@ const UISystem::Press* UISystem::FindPress(int pointer) const {
     return nullptr;
 }
 
+UISystem::Press* UISystem::FindPress(int pointer) {
+    return const_cast<Press*>(std::as_const(*this).FindPress(pointer));
+}
+
 bool UISystem::IsPointerOverUI(int pointer) const {
     const auto* input = world_.GetSystem<InputState>();
     if (!input) return false;
@@ -119,10 +124,10 @@ void UISystem::Down(int pointer, const Vec2& at) {
 }
 
 void UISystem::Up(int pointer, const Vec2& at, bool canClick) {
-    auto it = std::find_if(presses_.begin(), presses_.end(), [pointer](const Press& p) { return p.pointer == pointer; });
-    if (it == presses_.end() || it->over) return;
-    it->over = true;
-    Button* const pressed = it->button.Get();
+    Press* const press = FindPress(pointer);
+    if (!press || press->over) return;
+    press->over = true;
+    Button* const pressed = press->button.Get();
     if (!canClick || !pressed || ButtonOf(FrontMostAt(at)) != pressed) return;
     // Listeners run inside the frame's first phase; one that throws must not end the frame.
     try {

@@ -67,6 +67,7 @@ private:
         bool over;  // released or cancelled in this frame; forgotten at the next
     };
     const Press* FindPress(int pointer) const;
+    Press* FindPress(int pointer);
     void Down(int pointer, const Vec2& at);
     void Up(int pointer, const Vec2& at, bool canClick);
     static Button* ButtonOf(const UIGraphic* hit);  // the nearest enabled one on it or above
