@@ -114,11 +114,13 @@ TEST_F(UITweensTest, TweenEndsWithTheComponentItChanges) {
             EXPECT_EQ(updates, 8);
             EXPECT_EQ(completes, 0);
             EXPECT_EQ(TweenEngine::Of(w).activeCount(), 0u);
-            if (c.end == End::DestroyComponent) {
+            // What the tween changed stays where it stood, wherever it can still be read: after a
+            // kill, and in the transform under a removed rectangle.
+            const bool readable = c.end == End::KillByComponent || (c.end == End::DestroyComponent && which != 2);
+            if (readable && which == 2) {
+                EXPECT_EQ(g.color.a, alpha);
+            } else if (readable) {
                 EXPECT_EQ(o.transform().localPosition(), local);
-                if (which != 2) {
-                    EXPECT_EQ(g.color.a, alpha);
-                }
             }
         }
     }
