@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/JsonFile.h"
+#include "support/LoadErrorOf.h"
 
 using namespace engine;
 
@@ -64,16 +65,15 @@ TEST(AnimationFileTest, NumbersBeyondAFloatAreErrorsNamingFileAndPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
+        const auto e = testing_support::LoadErrorOf([&] {
             if (c.controller) ReadController(c.text);
             else ReadClip(c.text);
-            ADD_FAILURE() << "loaded";
-        } catch (const LoadError& e) {
-            EXPECT_EQ(e.file(), kFile);
-            EXPECT_EQ(e.jsonPath(), c.path);
-            EXPECT_NE(e.message().find("out of range"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(kFile + ": " + c.path + ": "), std::string::npos) << e.what();
-        }
+        });
+        if (!e) continue;
+        EXPECT_EQ(e->file(), kFile);
+        EXPECT_EQ(e->jsonPath(), c.path);
+        EXPECT_NE(e->message().find("out of range"), std::string::npos) << e->what();
+        EXPECT_NE(std::string(e->what()).find(kFile + ": " + c.path + ": "), std::string::npos) << e->what();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/Resources.h"
+#include "support/LoadErrorOf.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -70,13 +71,10 @@ struct Tile {
 
 // Parsing `file` must fail with a LoadError naming the file and saying `why`.
 void ExpectRefused(const Bytes& file, const std::string& why) {
-    try {
-        NavMeshData::Parse(file, "NavMeshData/stage2.bin");
-        ADD_FAILURE() << "accepted";
-    } catch (const LoadError& e) {
-        EXPECT_EQ(e.file(), "NavMeshData/stage2.bin");
-        EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
-    }
+    const auto e = testing_support::LoadErrorOf([&] { NavMeshData::Parse(file, "NavMeshData/stage2.bin"); });
+    if (!e) return;
+    EXPECT_EQ(e->file(), "NavMeshData/stage2.bin");
+    EXPECT_NE(std::string(e->what()).find(why), std::string::npos) << e->what();
 }
 
 TEST(NavMeshDataTest, EveryBakedStageLoadsAndDetourTakesIt) {

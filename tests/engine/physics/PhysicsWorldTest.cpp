@@ -42,6 +42,24 @@ protected:
         return o;
     }
     void Seconds(float s) { testing_support::Step(world, static_cast<int>(s * 60)); }
+    // A kinematic body of two colliders, moved from x = 10 to the origin: both enter whatever
+    // waits there in the same step, as two pairs. The body's log of what it heard.
+    const ContactLog& EnterWithTwoColliders() {
+        SceneObject& mover = world.CreateObject("Mover");
+        mover.transform().SetPosition({10, 0, 0});
+        for (float x : {-0.5f, 0.5f}) {
+            SceneObject& part = world.CreateObject("Part", &mover);
+            part.transform().SetLocalPosition({x, 0, 0});
+            part.AddComponent<BoxCollider>().size = Vec3(0.5f);
+        }
+        const auto& log = mover.AddComponent<ContactLog>();
+        auto& rb = mover.AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        Seconds(0.1f);
+        rb.MovePosition({0, 0, 0});
+        Seconds(0.1f);
+        return log;
+    }
 };
 
 TEST_F(PhysicsWorldTest, BodyFallsUnderGravityAndRestsOnTheFloor) {
@@ -109,19 +127,7 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffByAContactHearsNoMoreContactsOfThatS
     auto& pickUp = zone.AddComponent<SwitchOffOnEntry>();
     // Two colliders of one body enter in the same step: two pairs, but the zone is gone after
     // the first.
-    SceneObject& mover = world.CreateObject("Mover");
-    mover.transform().SetPosition({10, 0, 0});
-    for (float x : {-0.5f, 0.5f}) {
-        SceneObject& part = world.CreateObject("Part", &mover);
-        part.transform().SetLocalPosition({x, 0, 0});
-        part.AddComponent<BoxCollider>().size = Vec3(0.5f);
-    }
-    auto& moverLog = mover.AddComponent<ContactLog>();
-    auto& rb = mover.AddComponent<Rigidbody>();
-    rb.isKinematic = true;
-    Seconds(0.1f);
-    rb.MovePosition({0, 0, 0});
-    Seconds(0.1f);
+    const ContactLog& moverLog = EnterWithTwoColliders();
     EXPECT_EQ(pickUp.entries, 1);
     EXPECT_EQ(moverLog.triggers.size(), 1u);
 }
@@ -142,19 +148,7 @@ TEST_F(PhysicsWorldTest, ATriggerDestroyedByAnEntryHearsTheOtherEntriesOfThatSte
     zone.GetComponent<BoxCollider>()->SetTrigger(true);
     int zoneEntries = 0;
     zone.AddComponent<DestroyOnEntry>().entries = &zoneEntries;
-    SceneObject& mover = world.CreateObject("Mover");
-    mover.transform().SetPosition({10, 0, 0});
-    for (float x : {-0.5f, 0.5f}) {
-        SceneObject& part = world.CreateObject("Part", &mover);
-        part.transform().SetLocalPosition({x, 0, 0});
-        part.AddComponent<BoxCollider>().size = Vec3(0.5f);
-    }
-    auto& moverLog = mover.AddComponent<ContactLog>();
-    auto& rb = mover.AddComponent<Rigidbody>();
-    rb.isKinematic = true;
-    Seconds(0.1f);
-    rb.MovePosition({0, 0, 0});
-    Seconds(0.1f);
+    const ContactLog& moverLog = EnterWithTwoColliders();
     EXPECT_EQ(zoneEntries, 2);
     EXPECT_EQ(moverLog.triggers, (std::vector<std::string>{"Zone", "Zone"}));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Mesh.h"
+#include "support/LoadErrorOf.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -55,15 +56,12 @@ TEST_F(MeshFileTest, IndicesBeyondTheirTypeAreErrorsNamingFileAndPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         const std::string file = WriteTriangle(c.name, c.index);
-        try {
-            world.resources().Load<Mesh>(std::string("meshes/") + c.name);
-            ADD_FAILURE() << "loaded";
-        } catch (const LoadError& e) {
-            EXPECT_EQ(e.file(), file);
-            EXPECT_EQ(e.jsonPath(), "/indices/1");
-            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(file + ": /indices/1: "), std::string::npos) << e.what();
-        }
+        const auto e = testing_support::LoadErrorOf([&] { world.resources().Load<Mesh>(std::string("meshes/") + c.name); });
+        if (!e) continue;
+        EXPECT_EQ(e->file(), file);
+        EXPECT_EQ(e->jsonPath(), "/indices/1");
+        EXPECT_NE(e->message().find(c.message), std::string::npos) << e->what();
+        EXPECT_NE(std::string(e->what()).find(file + ": /indices/1: "), std::string::npos) << e->what();
     }
 }
 

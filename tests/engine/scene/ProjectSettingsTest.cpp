@@ -4,6 +4,7 @@
 
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/ProjectSettings.h"
+#include "support/LoadErrorOf.h"
 
 using namespace engine;
 
@@ -39,15 +40,12 @@ TEST(ProjectSettingsTest, NumbersBeyondTheirSettingAreErrorsNamingFileAndPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            Read(c.text);
-            ADD_FAILURE() << "loaded";
-        } catch (const LoadError& e) {
-            EXPECT_EQ(e.file(), kFile);
-            EXPECT_EQ(e.jsonPath(), c.path);
-            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(kFile + ": " + c.path + ": "), std::string::npos) << e.what();
-        }
+        const auto e = testing_support::LoadErrorOf([&] { Read(c.text); });
+        if (!e) continue;
+        EXPECT_EQ(e->file(), kFile);
+        EXPECT_EQ(e->jsonPath(), c.path);
+        EXPECT_NE(e->message().find(c.message), std::string::npos) << e->what();
+        EXPECT_NE(std::string(e->what()).find(kFile + ": " + c.path + ": "), std::string::npos) << e->what();
     }
 }
 

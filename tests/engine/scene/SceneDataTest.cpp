@@ -5,6 +5,7 @@
 #include "app/sample/SampleComponents.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TreePrinter.h"
+#include "support/LoadErrorOf.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -168,17 +169,12 @@ TEST_F(SceneDataTest, NumbersOutOfRangeAreErrorsNamingTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            Parse(c.text);
-            ADD_FAILURE() << "no error";
-        } catch (const LoadError& e) {
-            EXPECT_EQ(e.file(), "test.json");
-            EXPECT_EQ(e.jsonPath(), c.path);
-            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message().substr(0, 300);
-            EXPECT_LT(e.message().size(), 200u) << "quote an excerpt of the value, not all of it";
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "not a LoadError: " << e.what();
-        }
+        const auto e = testing_support::LoadErrorOf([&] { Parse(c.text); });
+        if (!e) continue;
+        EXPECT_EQ(e->file(), "test.json");
+        EXPECT_EQ(e->jsonPath(), c.path);
+        EXPECT_NE(e->message().find(c.message), std::string::npos) << e->message().substr(0, 300);
+        EXPECT_LT(e->message().size(), 200u) << "quote an excerpt of the value, not all of it";
     }
 }
 
@@ -200,15 +196,12 @@ TEST_F(SceneDataTest, NestingBeyondTheLimitIsAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            Parse(c.text);
-            ADD_FAILURE() << "no error";
-        } catch (const LoadError& e) {
-            EXPECT_EQ(e.file(), "test.json");
-            EXPECT_EQ(e.jsonPath().rfind(c.pathStart, 0), 0u) << e.jsonPath().substr(0, 300);
-            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message().substr(0, 300);
-            EXPECT_LT(e.message().size(), 200u);
-        }
+        const auto e = testing_support::LoadErrorOf([&] { Parse(c.text); });
+        if (!e) continue;
+        EXPECT_EQ(e->file(), "test.json");
+        EXPECT_EQ(e->jsonPath().rfind(c.pathStart, 0), 0u) << e->jsonPath().substr(0, 300);
+        EXPECT_NE(e->message().find(c.message), std::string::npos) << e->message().substr(0, 300);
+        EXPECT_LT(e->message().size(), 200u);
     }
 }
 
