@@ -93,17 +93,25 @@ const char* AfterPlus(const std::string& s) {
     if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') return s.data() + 1;
     return s.data();
 }
+
+// All of `s` (`text` trimmed) as a T, or none when it lies beyond T; a FieldError when it is
+// no integer at all.
+template <class T>
+std::optional<T> WholeNumber(const std::string& s, std::string_view text) {
+    T v = 0;
+    auto [ptr, ec] = std::from_chars(AfterPlus(s), s.data() + s.size(), v);
+    if (s.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || ptr != s.data() + s.size())
+        throw FieldError("'" + Excerpt(text) + "' is not an integer");
+    if (ec == std::errc::result_out_of_range) return std::nullopt;
+    return v;
+}
 }  // namespace
 
 std::int64_t ParseSigned(std::string_view text, std::int64_t min, std::int64_t max) {
     const std::string s = Trim(text);
-    std::int64_t v = 0;
-    auto [ptr, ec] = std::from_chars(AfterPlus(s), s.data() + s.size(), v);
-    if (s.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || ptr != s.data() + s.size())
-        throw FieldError("'" + Excerpt(text) + "' is not an integer");
-    if (ec == std::errc::result_out_of_range || v < min || v > max)
-        ThrowOutOfRange("'" + Excerpt(s) + "'", std::to_string(min), std::to_string(max));
-    return v;
+    const auto v = WholeNumber<std::int64_t>(s, text);
+    if (!v || *v < min || *v > max) ThrowOutOfRange("'" + Excerpt(s) + "'", std::to_string(min), std::to_string(max));
+    return *v;
 }
 
 std::uint64_t ParseUnsigned(std::string_view text, std::uint64_t max) {
@@ -112,12 +120,9 @@ std::uint64_t ParseUnsigned(std::string_view text, std::uint64_t max) {
         ParseSigned(s, std::numeric_limits<std::int64_t>::min(), 0);  // refuses what is no integer at all
         ThrowOutOfRange("'" + Excerpt(s) + "'", "0", std::to_string(max));
     }
-    std::uint64_t v = 0;
-    auto [ptr, ec] = std::from_chars(AfterPlus(s), s.data() + s.size(), v);
-    if (s.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) || ptr != s.data() + s.size())
-        throw FieldError("'" + Excerpt(text) + "' is not an integer");
-    if (ec == std::errc::result_out_of_range || v > max) ThrowOutOfRange("'" + Excerpt(s) + "'", "0", std::to_string(max));
-    return v;
+    const auto v = WholeNumber<std::uint64_t>(s, text);
+    if (!v || *v > max) ThrowOutOfRange("'" + Excerpt(s) + "'", "0", std::to_string(max));
+    return *v;
 }
 
 double ParseReal(std::string_view text) {
