@@ -18,10 +18,7 @@ void CameraDirector::DeclareFields(FieldList<Component>& f) {
 
 void CameraDirector::OnEnable() {
     // A director switched back on starts afresh: it cuts to whatever is live.
-    showing_ = false;
-    blending_ = false;
-    target_.Reset();
-    source_.Reset();
+    ForgetShot();
     VirtualCameraSystem::Of(world()).Enabled(*this);
 }
 
@@ -31,10 +28,7 @@ void CameraDirector::OnDisable() {
 
 void CameraDirector::Show(VirtualCamera* live, float deltaTime) {
     if (!live) {
-        target_.Reset();
-        source_.Reset();
-        blending_ = false;
-        showing_ = false;
+        ForgetShot();
         return;
     }
     if (live != target_.Get()) {
@@ -71,6 +65,13 @@ void CameraDirector::Show(VirtualCamera* live, float deltaTime) {
     }
     showing_ = true;
     Apply();
+}
+
+void CameraDirector::ForgetShot() {
+    target_.Reset();
+    source_.Reset();
+    blending_ = false;
+    showing_ = false;
 }
 
 void CameraDirector::Apply() const {

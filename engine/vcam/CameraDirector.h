@@ -36,6 +36,7 @@ public:
 private:
     friend class VirtualCameraSystem;
     void Show(VirtualCamera* live, float deltaTime);
+    void ForgetShot();  // nothing shown: the next camera is cut to
     void Apply() const;
 
     Ref<VirtualCamera> target_;
