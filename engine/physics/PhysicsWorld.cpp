@@ -535,26 +535,25 @@ struct PhysicsWorld::Impl {
         for (const auto& key : solidOrder) {
             nowTouching.insert(key);
             if (touching.count(key)) continue;
-            const PairContacts& pc = solid[key];
+            PairContacts& pc = solid[key];
             const Side sa = SideOf(*pc.a), sb = SideOf(*pc.b);
             if (!Alive(sa) || !Alive(sb)) continue;  // destroyed before this report
+            std::erase_if(pc.points, [](const ContactPoint& p) { return !p.thisCollider->alive() || !p.otherCollider->alive(); });
+            if (pc.points.empty()) continue;
             const Vec3 va = pc.a->rigid() ? FromBt(pc.a->rigid()->getLinearVelocity()) : Vec3(0);
             const Vec3 vb = pc.b->rigid() ? FromBt(pc.b->rigid()->getLinearVelocity()) : Vec3(0);
             for (int side = 0; side < 2; ++side) {
-                PhysicsBody* self = side == 0 ? pc.a : pc.b;
                 PhysicsBody* other = side == 0 ? pc.b : pc.a;
                 Collision c;
                 c.gameObject = &other->owner();
                 c.rigidbody = other->rigidbody();
                 c.relativeVelocity = side == 0 ? va - vb : vb - va;
                 for (const ContactPoint& p : pc.points) {
-                    if (!p.thisCollider->alive() || !p.otherCollider->alive()) continue;
                     if (side == 0) c.contacts.push_back(p);
                     else c.contacts.push_back({p.point, -p.normal, p.separation, p.otherCollider, p.thisCollider});
                 }
-                if (c.contacts.empty()) break;
                 c.collider = c.contacts.front().otherCollider;
-                newCollisions.push_back({SideOf(*self), SideOf(*other), std::move(c)});
+                newCollisions.push_back({side == 0 ? sa : sb, side == 0 ? sb : sa, std::move(c)});
             }
         }
         touching = std::move(nowTouching);
