@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Enum.h"
+#include "engine/core/Math.h"
 #include "engine/ui/UIGraphic.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
     float fillAmount = 1;  // 0..1; read clamped
 
     static void DeclareFields(FieldList<Component>& f);
-    float clampedFill() const { return fillAmount < 0 ? 0 : (fillAmount > 1 ? 1 : fillAmount); }
+    float clampedFill() const { return math::Clamp01(fillAmount); }
 };
 
 }  // namespace engine

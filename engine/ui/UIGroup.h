@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ public:
     bool blocksRays = true;
 
     static void DeclareFields(FieldList<Component>& f);
-    float clampedAlpha() const { return alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
+    float clampedAlpha() const { return math::Clamp01(alpha); }
 
     // What the groups along a branch add up to.
     struct Effect {
