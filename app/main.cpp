@@ -1,8 +1,11 @@
 // splatdash: the game. `--headless` runs the scenes with no window, GL or audio device, on a
 // fixed frame time and a seed, which is what tests, benchmarks and bots use.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "engine/core/Log.h"
@@ -36,7 +39,25 @@ std::string EventSummary(const engine::EventTally& tally) {
     return line;
 }
 
+// The scenes under `assets`, by name, for a message about one that is not there.
+std::string SceneNames(const std::filesystem::path& assets) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    return list.empty() ? "none" : list;
+}
+
 int RunHeadless(const AppOptions& options, const std::filesystem::path& assets) {
+    const std::filesystem::path sceneFile = assets / "scenes" / (options.scene + ".json");
+    if (std::error_code ec; !std::filesystem::is_regular_file(sceneFile, ec)) {
+        std::cerr << "error: there is no scene '" << options.scene << "' (" << sceneFile.string()
+                  << "); the scenes there: " << SceneNames(assets) << "\n";
+        return 1;
+    }
     engine::WorldOptions wo;
     try {
         wo.project = engine::ProjectSettings::Load(assets / "project.json");
