@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git lld
   libglm-dev libbullet-dev librecast-dev
-  libsdl2-dev libgl-dev libegl-dev libgles-dev
-  libstb-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libegl-dev libgles-dev libepoxy-dev libgl1-mesa-dri
+  libfreetype-dev libstb-dev fonts-dejavu-core
+  libopenal-dev libsndfile1-dev
+  libcli11-dev libimgui-dev
   nlohmann-json3-dev libssl-dev libicu-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -23,6 +23,7 @@ public:
     std::vector<std::pair<SceneObject*, bool>> beforeResult;
     void SetBeforeResultCameraTarget(SceneObject& target, bool isPlayer) override { beforeResult.emplace_back(&target, isPlayer); }
     void SetLoseCameraTarget(SceneObject&) override {}
+    void ShowRunCamera() override {}
 };
 
 class CharacterControllerBaseTest : public ::testing::Test {
