@@ -3,19 +3,21 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/ClickBinding.h"
 
 namespace engine {
 
-// A pressable UI element: while interactable and active, a click calls its listeners in the
-// order they were added. A pointer presses it through a ray-target graphic on its object or
-// below it.
+// A pressable UI element: while interactable and active, a click calls the handlers that
+// scene data bound in onClick, in their order, then its listeners in the order they were
+// added. A pointer presses it through a ray-target graphic on its object or below it.
 class Button : public Component {
 public:
     bool interactable = true;
+    std::vector<ClickBinding> onClick;
 
     static void DeclareFields(FieldList<Component>& f) {
         Component::DeclareFields(f);
-        f.Add("interactable", &Button::interactable);
+        f.Add("interactable", &Button::interactable).Add("onClick", &Button::onClick);
     }
 
     void AddClickListener(std::function<void()> listener);
