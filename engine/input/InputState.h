@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,15 @@ namespace engine {
 //
 // With mouseIsFinger (the default; there is no touch screen) the left button also makes a
 // touch, with finger id kMouseFinger, ahead of the fingers in touches().
+//
+// The fixed steps have a view of their own (the Step... calls), since a frame may run no step
+// or several: every press and every release goes to the first step after it, one per step. A
+// press in a frame without a step reaches the next step as Began, at the point it went down; a
+// press and release between two steps reach two steps (Began, then Ended); in a frame with two
+// steps only the first sees the press. Between the edges a step reads Moved or Stationary (and
+// the delta) against where the step before it saw the pointer. Read outside a step, the view is
+// what the next step will read. While no step runs at all (a time scale of 0), a pointer keeps
+// only its latest whole press waiting.
 class InputState final : public WorldSystem {
 public:
     static constexpr int kMouseButtons = 3;  // left, right, middle
@@ -38,7 +49,10 @@ public:
     void StopRecording() { recorder_.reset(); }
     const InputRecorder* recorder() const { return recorder_.get(); }
 
-    void SetMouseIsFinger(bool on) { mouseIsFinger_ = on; }
+    void SetMouseIsFinger(bool on) {
+        mouseIsFinger_ = on;
+        stepViewDirty_ = true;
+    }
     bool mouseIsFinger() const { return mouseIsFinger_; }
 
     // Mouse buttons: went down in this frame, is down, went up in this frame. Any other button
@@ -53,9 +67,55 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch* FindTouch(int fingerId) const;
 
+    // ---- the fixed steps' view
+    // The left mouse button as a touch (finger id kMouseFinger), or none while it is up and
+    // nothing waits for a step.
+    const Touch* StepMouse();
+    // The touches as the steps read them: the mouse's when mouseIsFinger, then the fingers.
+    const std::vector<Touch>& StepTouches();
+    const Touch* FindStepTouch(int fingerId);
+
+    // A layer in front of the game (the UI) that may take presses: asked once about each press
+    // of the left button (pointer kMouseFinger) and of each finger, while it is the pointer's
+    // latest and after the input phase of the frame it began in, by the step that first reads it
+    // or at the latest by the start of the next frame. A press it takes is kept from the steps,
+    // every phase of it, until the pointer is pressed again; the frame's own view shows it still.
+    using PressFilter = std::function<bool(int pointer)>;
+    void SetStepPressFilter(PressFilter takenInFront);
+    bool hasStepPressFilter() const { return static_cast<bool>(pressFilter_); }
+
     void BeginFrame() override;
+    void FixedStep(float dt) override;  // the step has read what waited for it
 
 private:
+    // One pointer as the steps follow it: what the last step saw, and the edges waiting for the
+    // next ones (at most: the end of the press they saw, a newer press, and its end).
+    struct StepEdge {
+        enum class Kind : std::uint8_t { Down, Up, Cancel };
+        enum class Claim : std::uint8_t { Unknown, Free, Taken };
+        Kind kind = Kind::Down;
+        Vec2 at{0, 0};
+        Claim claim = Claim::Unknown;  // of a down: whether the layer in front took the press
+    };
+    struct StepPointer {
+        explicit StepPointer(int pointer) : id(pointer) {}
+        int id = 0;
+        bool downNow = false;  // in the current frame
+        Vec2 now{0, 0};
+        bool seenDown = false;   // by the last step
+        bool seenTaken = false;  // the press the steps are in was taken in front
+        Vec2 seenAt{0, 0};
+        std::array<StepEdge, 3> edges{};
+        int edgeCount = 0;
+        void Push(StepEdge::Kind kind, const Vec2& at);
+        bool Idle() const { return edgeCount == 0 && !seenDown && !downNow; }
+    };
+    void FollowForSteps();  // the frame's edges, after Advance
+    void Resolve(StepPointer& p);
+    bool StepView(StepPointer& p, Touch& out);  // false: the steps see no touch of it
+    static void Consume(StepPointer& p);
+    void MakeStepTouches();
+
     void Advance(const std::vector<InputEvent>& events);  // the frame's step on its events
     static bool Get(const std::array<bool, kMouseButtons>& flags, int button) {
         return button >= 0 && button < kMouseButtons && flags[static_cast<std::size_t>(button)];
@@ -77,6 +137,14 @@ private:
     std::vector<Touch> touches_;      // the mouse's touch, then fingers_
     std::vector<InputEvent> carried_;  // kept for the next frame
     std::vector<InputEvent> frameEvents_;
+
+    StepPointer stepMouse_{kMouseFinger};
+    std::vector<StepPointer> stepFingers_;  // in the order they first went down
+    std::vector<Touch> stepTouches_;
+    Touch stepMouseTouch_;
+    bool hasStepMouseTouch_ = false;
+    bool stepViewDirty_ = true;
+    PressFilter pressFilter_;
 };
 
 }  // namespace engine
