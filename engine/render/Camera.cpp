@@ -23,6 +23,14 @@ Camera* Camera::Main(World& world) {
     return nullptr;
 }
 
+void Camera::SetSeesLayer(int layer, bool sees) {
+    if (layer < 0 || layer >= 32) return;
+    // In unsigned arithmetic: the top layer is the sign bit.
+    const std::uint32_t bit = std::uint32_t{1} << layer;
+    const auto mask = static_cast<std::uint32_t>(cullingMask);
+    cullingMask = static_cast<std::int32_t>(sees ? mask | bit : mask & ~bit);
+}
+
 float Camera::aspect() const {
     const Vec2 size = Screen::SizeOf(worldOrNull());
     return size.x / size.y;

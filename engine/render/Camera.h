@@ -28,6 +28,8 @@ public:
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Vec3 WorldToViewportPoint(const Vec3& world) const;  // 0..1 across the screen
     bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
+    // Adds a layer to the culling mask or takes it out; numbers outside 0..31 change nothing.
+    void SetSeesLayer(int layer, bool sees);
 
     float aspect() const;  // of the world's screen
     Mat4 viewMatrix() const;        // world to camera space (x right, y up, z forward)

@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/scene/World.h"
+#include "engine/vcam/VirtualCamera.h"
+
+namespace game {
+
+// The shot taken the moment a match ends: from just above where the camera stood, looking at
+// the last knocked-out body (or the player's). After a success it starts halfway to that
+// body and pulls back to its start within one second; after a failure it holds still.
+class BeforeResultCamera : public engine::Component {
+public:
+    static constexpr int kIdlePriority = 10;
+    static constexpr int kShownPriority = 290;
+    static constexpr float kRaise = 0.5f;         // above the camera's position at the end
+    static constexpr float kPullBackTime = 1.0f;  // seconds
+
+    engine::Ref<engine::SceneObject> target;          // looked at
+    engine::Ref<engine::VirtualCamera> resultCamera;  // the shot's own virtual camera
+    // Kept with the other end shots' settings; this shot does not orbit.
+    float rotateSpeed = 3;
+    engine::Vec3 offset{0};
+    float resultStartAngle = -30;
+    float resultStopAngle = 35;
+
+    // State of the current attempt.
+    bool isResult = false;      // pulling back
+    bool isShowPlayer = false;  // the player's body is the target, for good
+    engine::Vec3 startCameraPosition{0};
+    float time = 0;  // seconds since Show
+    float totalRotateAngle = 0;
+
+    static void DeclareFields(engine::FieldList<engine::Component>& f);
+
+    void Init();
+    // Ignored once the player's body is the target, until the next Init.
+    void SetTarget(engine::SceneObject& newTarget, bool isPlayer);
+    void Show(bool isSuccess);
+    void LateUpdate() override;
+};
+
+}  // namespace game
