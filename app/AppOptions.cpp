@@ -1,81 +1,146 @@
 #include "app/AppOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
+#include <limits>
 #include <system_error>
+#include <memory>
+
+#ifndef SPLATDASH_VERSION
+#define SPLATDASH_VERSION "0.0.0"
+#endif
 
 namespace {
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
+
+constexpr const char* kUsageLine =
+    "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR]\n"
+    "                 [--data-dir DIR] [--bot] [--matches N] [--record FILE] [--input FILE]\n"
+    "                 [--offscreen] [--screenshot FILE.png] [--audio-out FILE.wav] [--help] [--version]\n";
+
+// CLI11's layout with our own usage line, and each option showing only the name of its value.
+class UsageFormatter final : public CLI::Formatter {
+public:
+    UsageFormatter() { column_width(18); }
+    std::string make_usage(const CLI::App*, std::string) const override { return kUsageLine; }
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_type_size() == 0) return {};
+        // CLI11 appends its checks' names ("N:POSITIVE"); the description says it in words.
+        const std::string name = opt->get_type_name();
+        return " " + get_label(name.substr(0, name.find(':')));
+    }
+};
+
+// A whole number from `least` up to `most`, checked on the text so the message can say so.
+CLI::Validator WholeNumber(unsigned long long least, unsigned long long most) {
+    return CLI::Validator(
+        [least, most](std::string& value) -> std::string {
+            unsigned long long n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec == std::errc() && end == value.data() + value.size() && n >= least && n <= most) return {};
+            return "needs a whole number from " + std::to_string(least) + " to " + std::to_string(most) + ", not '" +
+                   value + "'";
+        },
+        "");
 }
+
+// A value that must end in `extension`, case as written (the file is ours to make).
+CLI::Validator EndsWith(const std::string& extension) {
+    return CLI::Validator(
+        [extension](std::string& value) -> std::string {
+            if (value.size() > extension.size() &&
+                value.compare(value.size() - extension.size(), extension.size(), extension) == 0)
+                return {};
+            return "needs a " + extension + " file, not '" + value + "'";
+        },
+        "");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& value) -> std::string { return value.empty() ? "needs a name, not an empty one" : std::string(); },
+    "");
+
+std::unique_ptr<CLI::App> MakeApp(AppOptions& o) {
+    auto app = std::make_unique<CLI::App>("", "splatdash");
+    app->formatter(std::make_shared<UsageFormatter>());
+    app->set_help_flag("-h,--help", "print this and stop");
+    app->set_version_flag("--version", AppOptions::VersionText(), "print the version and stop");
+
+    app->add_flag("--headless", o.headless,
+                  "run without a window, GL or audio, on a fixed frame time, then print\n"
+                  "one line counting the balls thrown, hits and knock-outs");
+    app->add_option("--scene", o.scene, "the scene to start in (assets/scenes/NAME.json; default Main)")
+        ->type_name("NAME")
+        ->check(kNotEmpty);
+    app->add_option("--frames", o.frames, "frames to run headless (default 600)")
+        ->type_name("N")
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    app->add_option("--seed", o.seed, "seed of the random generator (default 1)")
+        ->type_name("S")
+        ->check(WholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
+    app->add_flag("--print-tree", o.printTree, "print the object tree, with world positions, after the last frame");
+    app->add_option("--assets", o.assetsDir, "read assets from DIR instead of the built-in folder")->type_name("DIR");
+    app->add_option("--data-dir", o.dataDir,
+                    "keep the save store in DIR instead of the user's data folder; a folder\n"
+                    "that cannot be made or written is reported and nothing is saved")
+        ->type_name("DIR")
+        ->check(kNotEmpty);
+    CLI::Option* bot = app->add_flag("--bot", o.bot,
+                                     "the player bot plays: it steers, throws and presses the result\n"
+                                     "button through the same touch path a finger uses");
+    app->add_option("--matches", o.matches,
+                        "play N match attempts (with --bot or --input) instead of --frames frames;\n"
+                        "one line per attempt, then the wins and losses of each stage")
+        ->type_name("N")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    app->add_option("--record", o.recordFile, "write every frame's input to FILE (replayed by --input)")
+        ->type_name("FILE")
+        ->check(kNotEmpty);
+    CLI::Option* input =
+        app->add_option("--input", o.inputFile, "replay the input recorded in FILE; the same seed gives the same match")
+            ->type_name("FILE")
+            ->check(kNotEmpty);
+    bot->excludes(input);
+    CLI::Option* offscreen = app->add_flag("--offscreen", o.offscreen, "render without a display (needs the renderer)");
+    app->add_option("--screenshot", o.screenshotFile, "with --offscreen: write the last frame to FILE.png")
+        ->type_name("FILE.png")
+        ->check(EndsWith(".png"))
+        ->needs(offscreen);
+    app->add_option("--audio-out", o.audioOutFile, "write the sound mix to FILE.wav (needs the sound output)")
+        ->type_name("FILE.wav")
+        ->check(EndsWith(".wav"));
+    return app;
+}
+
 }  // namespace
 
-const char* AppOptions::Usage() {
-    return "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR] [--data-dir DIR] [--help]\n"
-           "  --headless      run without a window, GL or audio, on a fixed frame time, then print\n"
-           "                  one line counting the balls thrown, hits and knock-outs\n"
-           "  --scene NAME    the scene to start in (assets/scenes/NAME.json; default Main)\n"
-           "  --frames N      frames to run headless (default 600)\n"
-           "  --seed S        seed of the random generator (default 1)\n"
-           "  --print-tree    print the object tree, with world positions, after the last frame\n"
-           "  --assets DIR    read assets from DIR instead of the built-in folder\n"
-           "  --data-dir DIR  keep the save store in DIR instead of the user's data folder; a folder\n"
-           "                  that cannot be made or written is reported and nothing is saved\n"
-           "  --help          print this and stop\n";
+std::string AppOptions::VersionText() { return std::string("splatdash ") + SPLATDASH_VERSION; }
+
+std::string AppOptions::UsageLine() { return kUsageLine; }
+
+std::string AppOptions::Usage() {
+    AppOptions o;
+    return MakeApp(o)->help();
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--print-tree") {
-            o.printTree = true;
-        } else if (a == "--scene") {
-            const std::string* v = value("a scene name");
-            if (!v) return std::nullopt;
-            o.scene = *v;
-        } else if (a == "--frames") {
-            const std::string* v = value("a number of frames");
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, o.frames) || o.frames < 0) {
-                error = "--frames needs a number of frames, not '" + *v + "'";
-                return std::nullopt;
-            }
-        } else if (a == "--seed") {
-            const std::string* v = value("a seed");
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, o.seed)) {
-                error = "--seed needs a whole number, not '" + *v + "'";
-                return std::nullopt;
-            }
-        } else if (a == "--data-dir") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder, not an empty name";
-                return std::nullopt;
-            }
-            o.dataDir = *v;
-        } else if (a == "--assets") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            o.assetsDir = *v;
-        } else {
-            error = "unknown argument '" + a + "'";
-            return std::nullopt;
-        }
+    const auto app = MakeApp(o);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        o.help = true;
+        return o;
+    } catch (const CLI::CallForVersion&) {
+        o.version = true;
+        return o;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (o.matches > 0 && !o.bot && o.inputFile.empty()) {
+        error = "--matches needs someone to play: add --bot or --input FILE";
+        return std::nullopt;
     }
     return o;
 }

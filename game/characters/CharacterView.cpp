@@ -249,9 +249,10 @@ engine::Vec3 CharacterView::KnockBack(const Vec3& position, const Vec3& startThr
     return away * kKnockBackHorizontal + engine::math::kUp * kKnockBackUp;
 }
 
-void CharacterView::HitAttackItem(const Vec3& startThrowPosition) {
+void CharacterView::HitAttackItem(const Vec3& startThrowPosition, const CharacterView* thrower) {
     hitBallForceVector = KnockBack(Position(), startThrowPosition);
-    engine::Log::Event(kEventHit, "'" + engine::ObjectPath(sceneObject()) + "' is hit by a ball thrown from " +
+    const std::string by = thrower ? "by '" + engine::ObjectPath(thrower->sceneObject()) + "' " : std::string();
+    engine::Log::Event(kEventHit, "'" + engine::ObjectPath(sceneObject()) + "' is hit by a ball thrown " + by + "from " +
                                       engine::PositionText(startThrowPosition));
     if (hitEvent) hitEvent(InGameConstant::HitEvent::AttackItem, 0);
 }

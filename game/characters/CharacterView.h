@@ -101,7 +101,8 @@ public:
     void ReleaseBall();
     void ShowAttackRange(float attackRangeValue);
     bool IsPlayRunMotion() const;
-    void HitAttackItem(const engine::Vec3& startThrowPosition);
+    // `thrower`, when known, is named in the logged hit, so a run can tell who hit whom.
+    void HitAttackItem(const engine::Vec3& startThrowPosition, const CharacterView* thrower = nullptr);
 
     // The flight of the current throw (forwardRate, throwAngle) from the body's present pose.
     ThrowPath GetThrowPath() const;

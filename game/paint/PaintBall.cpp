@@ -58,7 +58,7 @@ void PaintBall::OnCollisionEnter(const engine::Collision& collision) {
     // Each object counts once, however many of its parts report it.
     if (std::find(touched_.begin(), touched_.end(), other) != touched_.end()) return;
     touched_.push_back(other);
-    if (view) view->HitAttackItem(startThrowPosition_);
+    if (view) view->HitAttackItem(startThrowPosition_, throwCahracter.Get());
     world().Destroy(sceneObject());
     for (const engine::ContactPoint& contact : collision.contacts) {
         if (contact.otherCollider)

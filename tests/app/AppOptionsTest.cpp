@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace {
+
+std::optional<AppOptions> Parse(std::vector<std::string> args, std::string& error) { return AppOptions::Parse(args, error); }
+
+TEST(AppOptionsTest, DefaultsWithNoArguments) {
+    std::string error;
+    const auto o = Parse({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->headless);
+    EXPECT_EQ(o->scene, "Main");
+    EXPECT_EQ(o->frames, 600);
+    EXPECT_EQ(o->seed, 1u);
+    EXPECT_FALSE(o->bot);
+    EXPECT_EQ(o->matches, 0);
+    EXPECT_TRUE(o->recordFile.empty() && o->inputFile.empty());
+    EXPECT_FALSE(o->offscreen);
+}
+
+TEST(AppOptionsTest, EveryOptionReachesItsField) {
+    std::string error;
+    const auto o = Parse({"--headless", "--scene", "InGame", "--frames", "42", "--seed", "4294967295", "--print-tree",
+                          "--assets", "a", "--data-dir", "d", "--bot", "--matches", "7", "--record", "r.txt",
+                          "--offscreen", "--screenshot", "s.png", "--audio-out", "o.wav"},
+                         error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "InGame");
+    EXPECT_EQ(o->frames, 42);
+    EXPECT_EQ(o->seed, 4294967295u);
+    EXPECT_TRUE(o->printTree);
+    EXPECT_EQ(o->assetsDir, "a");
+    EXPECT_EQ(o->dataDir, "d");
+    EXPECT_TRUE(o->bot);
+    EXPECT_EQ(o->matches, 7);
+    EXPECT_EQ(o->recordFile, "r.txt");
+    EXPECT_TRUE(o->offscreen);
+    EXPECT_EQ(o->screenshotFile, "s.png");
+    EXPECT_EQ(o->audioOutFile, "o.wav");
+}
+
+TEST(AppOptionsTest, InputReplaysWithMatches) {
+    std::string error;
+    const auto o = Parse({"--input", "run.txt", "--matches", "2", "--frames=5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->inputFile, "run.txt");
+    EXPECT_EQ(o->matches, 2);
+    EXPECT_EQ(o->frames, 5);
+}
+
+TEST(AppOptionsTest, HelpAndVersionStopBeforeTheRest) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version;
+    } cases[] = {
+        {{"--help"}, true, false},
+        {{"-h"}, true, false},
+        {{"--version"}, false, true},
+        {{"--headless", "--version", "--scene", "X"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string error;
+        const auto o = Parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->help, c.help);
+        EXPECT_EQ(o->version, c.version);
+    }
+    EXPECT_EQ(AppOptions::VersionText().rfind("splatdash ", 0), 0u);
+}
+
+// Every refusal names what it refuses.
+TEST(AppOptionsTest, BadArgumentsAreRefusedByName) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "The following argument was not expected: --bogus"},
+        {{"stray"}, "The following argument was not expected: stray"},
+        {{"--frames", "-3"}, "--frames: needs a whole number from 0 to 2147483647, not '-3'"},
+        {{"--frames", "ten"}, "--frames: needs a whole number from 0 to 2147483647, not 'ten'"},
+        {{"--seed", "-1"}, "--seed: needs a whole number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "4294967296"}, "--seed: needs a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--matches", "0", "--bot"}, "--matches: needs a whole number from 1 to 2147483647, not '0'"},
+        {{"--matches", "3"}, "--matches needs someone to play: add --bot or --input FILE"},
+        {{"--bot", "--input", "f"}, "--bot excludes --input"},
+        {{"--data-dir", ""}, "--data-dir: needs a name, not an empty one"},
+        {{"--screenshot", "shot.png"}, "--screenshot requires --offscreen"},
+        {{"--offscreen", "--screenshot", "shot.jpg"}, "--screenshot: needs a .png file, not 'shot.jpg'"},
+        {{"--audio-out", "mix.ogg"}, "--audio-out: needs a .wav file, not 'mix.ogg'"},
+        {{"--scene"}, "--scene"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(AppOptionsTest, UsageListsEveryOption) {
+    const std::string usage = AppOptions::Usage();
+    EXPECT_EQ(usage.rfind(AppOptions::UsageLine(), 0), 0u);
+    for (const char* option : {"--headless", "--scene NAME", "--frames N", "--seed S", "--print-tree", "--assets DIR",
+                               "--data-dir DIR", "--bot", "--matches N", "--record FILE", "--input FILE", "--offscreen",
+                               "--screenshot FILE.png", "--audio-out FILE.wav", "-h,--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const std::string line = "\n  " + std::string(option);
+        const bool listed = usage.find(line + " ") != std::string::npos || usage.find(line + "\n") != std::string::npos;
+        EXPECT_TRUE(listed);
+        EXPECT_NE(AppOptions::UsageLine().find(std::string(option).substr(std::string(option).find("--"))), std::string::npos);
+    }
+}
+
+}  // namespace
