@@ -9,6 +9,7 @@ namespace engine {
 void Text::DeclareFields(FieldList<Component>& f) {
     UIGraphic::DeclareFields(f);
     f.Add("text", &Text::text_).Add("fontSize", &Text::fontSize).Add("richText", &Text::richText);
+    f.Add("outlineWidth", &Text::outlineWidth).Add("outlineColor", &Text::outlineColor);
 }
 
 namespace {

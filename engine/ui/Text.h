@@ -14,6 +14,10 @@ class Text : public UIGraphic {
 public:
     float fontSize = 36;
     bool richText = true;
+    // A rim drawn around every glyph, so that the text reads on any background; in canvas
+    // units, 0 for none.
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     static void DeclareFields(FieldList<Component>& f);
 
