@@ -38,7 +38,7 @@ public:
                 else if (key == "scale") o->transform().SetLocalScale(Vec3Of(v));
                 else if (key == "components") Components(*o, v, path + at);
                 else if (key == "children") Children(*o, v, path + at);
-                else if (key == "overrides") continue;  // applied below, once children exist
+                else if (key == "overrides" || key == "add") continue;  // below, once children exist
                 else throw FieldError("unknown key '" + detail::Excerpt(key) + "'");
             } catch (const FieldPathError& e) {
                 throw FieldPathError(at + e.path(), e.what());
@@ -46,6 +46,7 @@ public:
                 throw FieldPathError(at, e.what());
             }
         }
+        if (j.contains("add")) Additions(*o, j["add"], path + "/add");
         if (j.contains("overrides")) Overrides(*o, j["overrides"], path + "/overrides");
         return o;
     }
@@ -154,6 +155,38 @@ private:
             } catch (const FieldError& e) {
                 throw FieldPathError(at, e.what());
             }
+        }
+    }
+
+    // {"Child/Path": {"components": [...], "children": [...]}}: what objects inside a prefab
+    // copy gain, in the same form as an object's own keys.
+    void Additions(SceneObject& o, const Json& j, const std::string& path) {
+        try {
+            if (!j.is_object()) throw FieldError("expected an object of object paths");
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const std::string at = "/" + it.key();
+                SceneObject* target = it.key().empty() ? &o : nullptr;
+                if (!target)
+                    if (Transform* t = o.transform().Find(it.key())) target = &t->sceneObject();
+                if (!target) throw FieldPathError(at, "no object at '" + detail::Excerpt(it.key()) + "'");
+                if (!it.value().is_object()) throw FieldPathError(at, "expected an object of \"components\" and \"children\"");
+                for (auto k = it.value().begin(); k != it.value().end(); ++k) {
+                    const std::string keyAt = at + "/" + k.key();
+                    try {
+                        if (k.key() == "components") Components(*target, k.value(), path + keyAt);
+                        else if (k.key() == "children") Children(*target, k.value(), path + keyAt);
+                        else throw FieldError("unknown key '" + detail::Excerpt(k.key()) + "' (only \"components\" and \"children\" are added)");
+                    } catch (const FieldPathError& e) {
+                        throw FieldPathError(keyAt + e.path(), e.what());
+                    } catch (const FieldError& e) {
+                        throw FieldPathError(keyAt, e.what());
+                    }
+                }
+            }
+        } catch (const FieldPathError& e) {
+            throw FieldPathError("/add" + e.path(), e.what());
+        } catch (const FieldError& e) {
+            throw FieldPathError("/add", e.what());
         }
     }
 
