@@ -1,0 +1,145 @@
+#include "engine/platform/OffscreenContext.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/gl/GlObject.h"
+
+namespace engine {
+
+namespace {
+
+std::string EglFault(const char* step) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    return std::string("off-screen GL: ") + step + " failed (EGL error " + code + ")";
+}
+
+// EGL has one display per platform in a process, and eglTerminate ends it for every user:
+// the contexts share it and the last one to go terminates it.
+class SharedDisplay {
+public:
+    static EGLDisplay Acquire() {
+        const std::lock_guard lock(mutex_);
+        if (users_ == 0) {
+            if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+                throw std::runtime_error("off-screen GL: EGL has no surfaceless platform (Mesa's EGL is needed)");
+            EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (display == EGL_NO_DISPLAY) throw std::runtime_error(EglFault("eglGetPlatformDisplay(surfaceless)"));
+            EGLint major = 0, minor = 0;
+            if (!eglInitialize(display, &major, &minor)) throw std::runtime_error(EglFault("eglInitialize"));
+            display_ = display;
+        }
+        ++users_;
+        return display_;
+    }
+    static void Release() {
+        const std::lock_guard lock(mutex_);
+        if (--users_ == 0) {
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglTerminate(display_);
+            eglReleaseThread();
+            display_ = EGL_NO_DISPLAY;
+        }
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline int users_ = 0;
+    static inline EGLDisplay display_ = EGL_NO_DISPLAY;
+};
+
+}  // namespace
+
+struct OffscreenContext::State {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    gl::GlObject framebuffer, color, depth;
+    int width = 1, height = 1, samples = 1;
+
+    void MakeFramebuffer() {
+        framebuffer = gl::GlObject::Make(gl::GlObject::Kind::Framebuffer);
+        color = gl::GlObject::Make(gl::GlObject::Kind::Renderbuffer);
+        depth = gl::GlObject::Make(gl::GlObject::Kind::Renderbuffer);
+        GLint maxSamples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const GLsizei n = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, color.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.id());
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("off-screen GL: the " + std::to_string(width) + "x" + std::to_string(height) +
+                                     " framebuffer is incomplete (status " + std::to_string(status) + ")");
+        glViewport(0, 0, width, height);
+    }
+
+    ~State() {
+        if (context != EGL_NO_CONTEXT) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            framebuffer.Reset();
+            color.Reset();
+            depth.Reset();
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display, context);
+        }
+        if (display != EGL_NO_DISPLAY) SharedDisplay::Release();
+    }
+};
+
+OffscreenContext::OffscreenContext(int width, int height, int samples) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.samples = std::clamp(samples, 1, 16);
+    s.width = std::max(width, 1);
+    s.height = std::max(height, 1);
+    s.display = SharedDisplay::Acquire();
+    if (!eglBindAPI(EGL_OPENGL_API)) throw std::runtime_error(EglFault("eglBindAPI(OpenGL)"));
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(s.display, configAttributes, &config, 1, &count)) count = 0;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                        EGL_NONE};
+    // Without a config the context needs none (Mesa's configless contexts): it never draws to
+    // a surface, only to its framebuffer.
+    s.context = eglCreateContext(s.display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+    if (s.context == EGL_NO_CONTEXT) throw std::runtime_error(EglFault("eglCreateContext(OpenGL 3.3 core)"));
+    MakeCurrent();
+    s.MakeFramebuffer();
+}
+
+OffscreenContext::~OffscreenContext() = default;
+
+void OffscreenContext::MakeCurrent() const {
+    if (!eglMakeCurrent(state_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, state_->context))
+        throw std::runtime_error(EglFault("eglMakeCurrent"));
+}
+
+void OffscreenContext::Resize(int width, int height) {
+    state_->width = std::max(width, 1);
+    state_->height = std::max(height, 1);
+    MakeCurrent();
+    state_->MakeFramebuffer();
+}
+
+int OffscreenContext::width() const { return state_->width; }
+int OffscreenContext::height() const { return state_->height; }
+int OffscreenContext::samples() const { return state_->samples; }
+
+gl::RenderTarget OffscreenContext::target() const {
+    return {state_->framebuffer.id(), state_->width, state_->height};
+}
+
+}  // namespace engine
