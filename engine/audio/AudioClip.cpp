@@ -1,0 +1,56 @@
+#include "engine/audio/AudioClip.h"
+
+#include <system_error>
+
+#include "engine/audio/SoundFile.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::filesystem::path& file) {
+    if (std::error_code ec; !std::filesystem::is_regular_file(file, ec))
+        throw LoadError(file.string(), "", "the sound file is missing");
+    auto clip = std::make_shared<AudioClip>();
+    try {
+        SoundFile in = SoundFile::OpenRead(file);
+        if (in.channels() != 1 && in.channels() != 2)
+            throw LoadError(file.string(), "", "a sound has one or two channels, this one " + std::to_string(in.channels()));
+        clip->channels = in.channels();
+        clip->sampleRate = in.sampleRate();
+        clip->samples = in.ReadAll();
+    } catch (const SoundFileError& e) {
+        throw LoadError(file.string(), "", e.detail());
+    }
+    if (clip->samples.empty()) throw LoadError(file.string(), "", "the sound has no samples");
+    clip->name = file.stem().string();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int sampleRate, std::vector<float> samples) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->channels = channels;
+    clip->sampleRate = sampleRate;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+namespace {
+
+// Ogg Vorbis first: the game's own clips are made that way; WAV serves for recordings.
+std::shared_ptr<void> LoadClip(World& world, const std::string& assetPath) {
+    const auto ogg = world.resources().FileOf(assetPath, ".ogg");
+    const auto wav = world.resources().FileOf(assetPath, ".wav");
+    std::error_code ec;
+    const bool haveOgg = std::filesystem::exists(ogg, ec);
+    if (!haveOgg && !std::filesystem::exists(wav, ec))
+        throw LoadError(ogg.string(), "", "there is no sound file " + ogg.filename().string() + " or " +
+                                              wav.filename().string() + " for '" + assetPath + "'");
+    auto clip = AudioClip::Decode(haveOgg ? ogg : wav);
+    clip->assetPath = assetPath;
+    return clip;
+}
+
+}  // namespace
+}  // namespace engine
+
+SPLAT_ASSET_LOADER(engine::AudioClip, engine::LoadClip)

@@ -1,0 +1,81 @@
+#include "engine/audio/SoundFile.h"
+
+#include <sndfile.h>
+
+#include <string>
+
+namespace engine {
+
+struct SoundFile::Handle {
+    SNDFILE* file = nullptr;
+    ~Handle() {
+        if (file) sf_close(file);
+    }
+};
+
+namespace {
+std::string Describe(const char* what, SNDFILE* handle) { return std::string(what) + ": " + sf_strerror(handle); }
+}  // namespace
+
+SoundFile::SoundFile(std::filesystem::path path, std::unique_ptr<Handle> handle, int channels, int sampleRate,
+                     std::int64_t frames)
+    : path_(std::move(path)), handle_(std::move(handle)), channels_(channels), sampleRate_(sampleRate), frames_(frames) {}
+
+SoundFile::SoundFile(SoundFile&&) noexcept = default;
+SoundFile& SoundFile::operator=(SoundFile&&) noexcept = default;
+SoundFile::~SoundFile() = default;
+
+SoundFile SoundFile::OpenRead(const std::filesystem::path& file) {
+    SF_INFO info{};
+    auto handle = std::make_unique<Handle>();
+    handle->file = sf_open(file.c_str(), SFM_READ, &info);
+    if (!handle->file) throw SoundFileError(file, Describe("cannot read the sound", nullptr));
+    if (info.channels <= 0 || info.samplerate <= 0)
+        throw SoundFileError(file, "the sound has no channels or no sample rate");
+    return SoundFile(file, std::move(handle), info.channels, info.samplerate, info.frames);
+}
+
+SoundFile SoundFile::OpenWrite(const std::filesystem::path& file, Encoding encoding, int channels, int sampleRate) {
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = sampleRate;
+    info.format = encoding == Encoding::Wav16 ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16) : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    if (!sf_format_check(&info)) throw SoundFileError(file, "the sound library cannot write this format");
+    auto handle = std::make_unique<Handle>();
+    handle->file = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (!handle->file) throw SoundFileError(file, Describe("cannot write the sound", nullptr));
+    // Floats beyond full scale are clipped rather than wrapped round to the other sign.
+    sf_command(handle->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    return SoundFile(file, std::move(handle), channels, sampleRate, 0);
+}
+
+void SoundFile::Fail(const char* what) const { throw SoundFileError(path_, Describe(what, handle_ ? handle_->file : nullptr)); }
+
+std::vector<float> SoundFile::ReadAll() {
+    std::vector<float> samples(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
+    const sf_count_t got = sf_readf_float(handle_->file, samples.data(), frames_);
+    if (got != frames_) {
+        if (sf_error(handle_->file) != SF_ERR_NO_ERROR) Fail("the sound data is broken");
+        throw SoundFileError(path_, "the sound data ends after " + std::to_string(got) + " of " + std::to_string(frames_) +
+                                        " frames");
+    }
+    return samples;
+}
+
+void SoundFile::Write(const float* interleaved, std::int64_t frameCount) {
+    if (sf_writef_float(handle_->file, interleaved, frameCount) != frameCount) Fail("cannot write the sound");
+    frames_ += frameCount;
+}
+
+void SoundFile::SetVorbisQuality(double quality) {
+    if (!sf_command(handle_->file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality)) Fail("cannot set the quality");
+}
+
+void SoundFile::Close() {
+    if (!handle_ || !handle_->file) return;
+    SNDFILE* f = handle_->file;
+    handle_->file = nullptr;
+    if (sf_close(f) != 0) throw SoundFileError(path_, "cannot finish the sound file");
+}
+
+}  // namespace engine
