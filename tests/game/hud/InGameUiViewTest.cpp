@@ -100,6 +100,23 @@ TEST_F(InGameUiViewTest, ANewInitDuringTheSlideStopsItWhereItStandsAndHidesThePa
     EXPECT_EQ(sent, std::vector<ButtonType>{ButtonType::Retry}) << "no result shown: the button means retry";
 }
 
+// Shown again while it slides in, the panel starts over: the first animation never shows the
+// button early.
+TEST_F(InGameUiViewTest, ASecondResultStartsTheSlideOver) {
+    model.inGameStatus = Status::Success;
+    view->ShowResult(model);
+    testing_support::Step(world, 10);
+    model.inGameStatus = Status::DeathPlayer;
+    view->ShowResult(model);
+    testing_support::Step(world, 29);
+    EXPECT_FALSE(Shown(view->resulButton));
+    testing_support::Step(world, 1);
+    EXPECT_TRUE(Shown(view->resulButton));
+    EXPECT_EQ(Caption(), "RetryGame");
+    EXPECT_FALSE(view->resultObjectList[0]->activeSelf());
+    EXPECT_TRUE(view->resultObjectList[1]->activeSelf());
+}
+
 TEST_F(InGameUiViewTest, PlayPanelCountsTheCharactersStillStanding) {
     auto& player = MakeCharacter("Player");
     std::vector<hud_testing::HudCharacter*> rivals;
