@@ -60,9 +60,11 @@ float PlayerBot::TurnTowards(const Vec3& forward, const Vec3& direction) {
 }
 
 Vec2 PlayerBot::FlickDirection(float throwAngle) {
-    // The controller reads a flick's angle counter-clockwise from the screen's right and
-    // throws 90 minus it degrees right of the facing.
-    const float a = glm::radians(90 - throwAngle);
+    // The controller reads a flick's angle counter-clockwise from the screen's right and snaps
+    // 90 minus it to a throw angle: 0 for less than 10 degrees off straight up, then bands of
+    // 20 degrees (10..30 throws 15, 30..50 throws 30, beyond 50 throws 45). The middle of each.
+    const float swipe = throwAngle / 15.0f * 20.0f;
+    const float a = glm::radians(90 - swipe);
     return {std::cos(a), std::sin(a)};
 }
 

@@ -42,7 +42,8 @@ public:
     // The signed turn, in degrees (positive to the right, -180..180), from `forward` to
     // `direction`, both seen from above.
     static float TurnTowards(const engine::Vec3& forward, const engine::Vec3& direction);
-    // The screen direction of a flick that throws `throwAngle` degrees right of the facing.
+    // The screen direction of a flick that throws `throwAngle` (-45..45 in steps of 15) degrees
+    // right of the facing.
     static engine::Vec2 FlickDirection(float throwAngle);
     // Whether the fixed steps of the frame about to run include at least one, for a world at
     // scaled time `time` whose frame is `deltaTime` long.
