@@ -41,6 +41,7 @@ void PlayerController::Init(Stage* stageIn, int startIndex, std::shared_ptr<cons
     if (resultEffectRoot) resultEffectRoot->SetActive(false);
     ShowJoystick(false);
     touchEndTime = 0;
+    touchSteps = 0;
     if (playerView)
         if (RagdollCharacterView* ragdoll = playerView->Ragdoll())
             if (cameraController && ragdoll->LoseCameraPoint()) cameraController->SetLoseCameraTarget(*ragdoll->LoseCameraPoint());
@@ -72,6 +73,7 @@ void PlayerController::EndTouch(const Vec3& p) {
         const float angle = std::atan2(p.y - s.y, p.x - s.x) * kDegreesPerRadian;
         Attack(SwipePower(touchEndTime), GetThrowAngle(angle));
         touchEndTime = 0;
+        touchSteps = 0;
     }
     ShowJoystick(false);
 }
@@ -83,7 +85,10 @@ void PlayerController::Move() {
     if (!canMove) return;
 
     const float dt = time().fixedDeltaTime();
-    touchEndTime += dt;
+    ++touchSteps;
+    // Steps over the step rate (50 a second): the nearest float to the true time, so that five
+    // steps read as 0.1 s exactly, which a product or a running sum of 0.02f misses.
+    touchEndTime = static_cast<float>(touchSteps) / std::round(1 / dt);
     float forward = 0;
     float turn = 0;
     switch (phase) {
@@ -93,6 +98,7 @@ void PlayerController::Move() {
             ShowJoystick(isShowJoystic);
             if (joystickScript) joystickScript->SetTouch({p.x, p.y}, {p.x, p.y});
             touchEndTime = 0;
+            touchSteps = 0;
             break;
         case GodPhase::None:
             isDragging = false;

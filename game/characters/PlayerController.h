@@ -47,6 +47,7 @@ private:
     bool isDragging = false;
     engine::Vec3 prevTouchPosition{0};
     float touchEndTime = 0;
+    int touchSteps = 0;  // touchEndTime in whole steps
     bool isShowJoystic = true;
 };
 

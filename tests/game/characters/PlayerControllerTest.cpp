@@ -159,7 +159,11 @@ TEST_F(PlayerControllerTest, AQuickLongFlickThrowsByItsSpeedAndDirection) {
     };
     const Case cases[] = {
         {"150 px up in 0.04 s", {0, 150}, 2, true, 12, 0},
+        {"150 px up in 0.08 s", {0, 150}, 4, true, 12, 0},
+        {"150 px up in 0.10 s", {0, 150}, 5, true, 8, 0},
         {"150 px up in 0.14 s", {0, 150}, 7, true, 8, 0},
+        {"150 px up in 0.18 s", {0, 150}, 9, true, 8, 0},
+        {"150 px up in 0.20 s", {0, 150}, 10, true, 4, 0},
         {"150 px up in 0.22 s", {0, 150}, 11, true, 4, 0},
         {"150 px up in 0.24 s", {0, 150}, 12, true, 4, 0},
         {"150 px up in 0.26 s: too slow", {0, 150}, 13, false, 0, 0},
