@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 // What a fixed step reads of one pointer, step by step.
-class StepProbe : public Component {
+class InputStepProbe : public Component {
 public:
     std::function<const Touch*(InputState&)> read = [](InputState&) -> const Touch* { return nullptr; };
     std::vector<std::optional<Touch>> seen;
@@ -64,14 +64,14 @@ protected:
     World world{testing_support::TestOptions()};
     InputState& input = InputState::Of(world);
     ScriptedInput* script = nullptr;
-    StepProbe* probe = nullptr;
+    InputStepProbe* probe = nullptr;
 
     void SetUp() override {
         auto s = std::make_unique<ScriptedInput>();
         script = s.get();
         input.SetSource(std::move(s));
         input.SetMouseIsFinger(false);
-        probe = &world.CreateObject("Probe").AddComponent<StepProbe>();
+        probe = &world.CreateObject("Probe").AddComponent<InputStepProbe>();
         world.StepFrame(0);  // the probe starts
     }
     void Play(const Pointer& p, const std::vector<Frame>& frames) {

@@ -28,7 +28,7 @@ using game::PlayerController;
 namespace {
 
 // The player with its throws noted.
-class RecordingPlayer : public PlayerController {
+class ThrowRecordingPlayer : public PlayerController {
 public:
     struct Throw {
         float forwardRate, throwAngle;
@@ -40,7 +40,7 @@ public:
     }
 };
 
-class RecordingCameraRig : public game::CharacterCameraRig {
+class PlayerCameraRigProbe : public game::CharacterCameraRig {
 public:
     std::vector<std::pair<SceneObject*, bool>> beforeResult;
     std::vector<SceneObject*> lose;
@@ -51,7 +51,7 @@ public:
 };
 
 // Stands in for the match controller: the player moves once per physics step.
-class StepDriver : public Component {
+class PlayerStepDriver : public Component {
 public:
     Ref<PlayerController> player;
     int steps = 0;
@@ -70,10 +70,10 @@ protected:
 
     World world{testing_support::TestOptions()};
     ScriptedInput* script = nullptr;
-    StepDriver* driver = nullptr;
-    RecordingPlayer* player = nullptr;
+    PlayerStepDriver* driver = nullptr;
+    ThrowRecordingPlayer* player = nullptr;
     game::Joystick* joystick = nullptr;
-    RecordingCameraRig* rig = nullptr;
+    PlayerCameraRigProbe* rig = nullptr;
     std::shared_ptr<CharacterControllerBase::CharacterList> list = std::make_shared<CharacterControllerBase::CharacterList>();
 
     void SetUp() override {
@@ -87,7 +87,7 @@ protected:
 
         SceneObject& c = world.Instantiate(testing_support::CharacterPrefab(world)->root());
         auto* base = c.GetComponent<CharacterControllerBase>();
-        player = &c.AddComponent<RecordingPlayer>();
+        player = &c.AddComponent<ThrowRecordingPlayer>();
         player->root = base->root;
         player->playerView = base->playerView;
         player->lifeView = base->lifeView;
@@ -102,10 +102,10 @@ protected:
         player->joystickScript = joystick;
         SceneObject& effect = world.CreateObject("ResultEffect");
         player->resultEffectRoot = &effect;
-        rig = &world.CreateObject("Rig").AddComponent<RecordingCameraRig>();
+        rig = &world.CreateObject("Rig").AddComponent<PlayerCameraRigProbe>();
         player->cameraController = rig;
 
-        driver = &world.CreateObject("Driver").AddComponent<StepDriver>();
+        driver = &world.CreateObject("Driver").AddComponent<PlayerStepDriver>();
         driver->player = player;
         world.StepFrames(1);  // everything starts
     }

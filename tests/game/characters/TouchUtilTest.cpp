@@ -25,7 +25,7 @@ struct Seen {
 };
 
 // What the touch reads as, in each fixed step and in each frame's update.
-class TouchProbe : public Component {
+class TouchUtilProbe : public Component {
 public:
     Source source = Source::Mouse;
     std::vector<Seen> steps, frames;
@@ -59,14 +59,14 @@ class TouchUtilTest : public ::testing::Test {
 protected:
     World world{testing_support::TestOptions()};
     ScriptedInput* script = nullptr;
-    TouchProbe* probe = nullptr;
+    TouchUtilProbe* probe = nullptr;
 
     void SetUp() override {
         auto s = std::make_unique<ScriptedInput>();
         script = s.get();
         InputState::Of(world).SetSource(std::move(s));
         InputState::Of(world).SetMouseIsFinger(false);
-        probe = &world.CreateObject("Probe").AddComponent<TouchProbe>();
+        probe = &world.CreateObject("Probe").AddComponent<TouchUtilProbe>();
         world.StepFrame(0);
     }
     // One frame with `steps` fixed steps (0, 1 or 2), after queueing `input` for it.
