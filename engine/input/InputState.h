@@ -27,7 +27,7 @@ namespace engine {
 //
 // The fixed steps have a view of their own (the Step... calls), since a frame may run no step
 // or several: every press and every release goes to the first step after it, one per step. A
-// press in a frame without a step reaches the next step as Began, at the point it went down; a
+// press in a frame without a step reaches the next step as Began, where that frame left it; a
 // press and release between two steps reach two steps (Began, then Ended); in a frame with two
 // steps only the first sees the press. Between the edges a step reads Moved or Stationary (and
 // the delta) against where the step before it saw the pointer. Read outside a step, the view is
