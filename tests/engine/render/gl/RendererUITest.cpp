@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIGroup.h"
+#include "engine/ui/UIRect.h"
+#include "tests/engine/render/gl/GlFixture.h"
+
+using namespace engine;
+using namespace gl_testing;
+
+namespace {
+
+const Color kBackground = Hex(0x203040);
+
+// A screen canvas of scale 1 over the 180 x 320 target, and boxes pinned by their lower-left
+// corner in pixels.
+class RendererUITest : public GlFixture {
+protected:
+    SceneObject* canvas = nullptr;
+    void SetUp() override {
+        GlFixture::SetUp();
+        MakeCamera({0, 0, -5}, {0, 0, 0}, kBackground);
+        canvas = &world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    template <class G>
+    G& Box(const char* name, const Rect& r, SceneObject* parent = nullptr) {
+        SceneObject& o = world.CreateObject(name, parent ? parent : canvas);
+        o.SetActive(false);
+        UIRect& rect = o.AddComponent<UIRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0);
+        rect.sizeDelta = r.size();
+        G& g = o.AddComponent<G>();
+        o.SetActive(true);
+        rect.SetAnchoredPosition(r.min());
+        return g;
+    }
+    // How many pixels of the rectangle are near `c`.
+    static int Count(const ImageBuffer& image, const Rect& r, const Color& c, float tolerance) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+                n += Near(ScreenPixel(image, x, y), c, tolerance) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RendererUITest, AnImageFillsItsRectangleAndAFilledOneItsShareFromTheLeft) {
+    Image& whole = Box<Image>("Whole", {20, 200, 60, 40});
+    whole.color = {1, 0, 1, 1};
+    Image& half = Box<Image>("Half", {20, 100, 100, 40});
+    half.color = {0, 1, 1, 1};
+    half.type = ImageType::Filled;
+    half.fillAmount = 0.5f;
+    const ImageBuffer image = Render();
+    EXPECT_EQ(Count(image, {20, 200, 60, 40}, whole.color, 0.01f), 60 * 40);
+    EXPECT_EQ(Count(image, {18, 198, 64, 44}, whole.color, 0.01f), 60 * 40) << "nothing outside it";
+    EXPECT_EQ(Count(image, {20, 100, 50, 40}, half.color, 0.01f), 50 * 40);
+    EXPECT_EQ(Count(image, {70, 100, 50, 40}, kBackground, 0.01f), 50 * 40) << "the unfilled half shows what is behind";
+}
+
+TEST_F(RendererUITest, AGroupsAlphaFadesEverythingBelowIt) {
+    SceneObject& panel = world.CreateObject("Panel", canvas);
+    panel.SetActive(false);
+    UIRect& stretch = panel.AddComponent<UIRect>();
+    stretch.anchorMin = Vec2(0);
+    stretch.anchorMax = Vec2(1);
+    stretch.sizeDelta = Vec2(0);
+    panel.AddComponent<UIGroup>().alpha = 0.5f;
+    panel.SetActive(true);
+    Box<Image>("Box", {40, 40, 40, 40}, &panel).color = {1, 1, 1, 1};
+    const Color c = ScreenPixel(Render(), 60, 60);
+    EXPECT_TRUE(Near(c, math::Lerp(kBackground, Color::White(), 0.5f), 0.02f));
+}
+
+TEST_F(RendererUITest, TextDrawsInItsRectangleInItsColourWithADarkOutline) {
+    const Rect where{10, 150, 160, 80};
+    Text& label = Box<Text>("Count", where);
+    label.fontSize = 64;
+    label.color = {1, 1, 0.2f, 1};
+    label.SetText("88");
+    const ImageBuffer image = Render();
+    EXPECT_GT(Count(image, where, label.color, 0.05f), 300) << "the letters' fill";
+    EXPECT_GT(Count(image, where, {0.05f, 0.05f, 0.08f, 1}, 0.08f), 100) << "their outline";
+    // Nothing of it outside its rectangle.
+    const int outside = kHeight * kWidth - static_cast<int>(where.width * where.height);
+    EXPECT_EQ(Count(image, {0, 0, kWidth, kHeight}, kBackground, 0.01f) - Count(image, where, kBackground, 0.01f),
+              outside);
+}
+
+TEST_F(RendererUITest, RichTextColourTagsColourTheirLetters) {
+    const Rect left{0, 150, 90, 80}, right{90, 150, 90, 80};
+    Text& label = Box<Text>("Label", {0, 150, 180, 80});
+    label.fontSize = 64;
+    label.SetText("<color=#00FF00>8</color> <color=#FF0000FF>8</color>");
+    const ImageBuffer image = Render();
+    EXPECT_GT(Count(image, left, {0, 1, 0, 1}, 0.05f), 150);
+    EXPECT_EQ(Count(image, left, {1, 0, 0, 1}, 0.05f), 0);
+    EXPECT_GT(Count(image, right, {1, 0, 0, 1}, 0.05f), 150);
+    EXPECT_EQ(Count(image, right, {0, 1, 0, 1}, 0.05f), 0);
+    EXPECT_EQ(Count(image, {0, 150, 180, 80}, Color::White(), 0.05f), 0) << "the tags are not drawn as text";
+}
+
+TEST_F(RendererUITest, TheCaptionIsDrawnOverEverythingAndGoesWhenCleared) {
+    Box<Image>("Cover", {0, 0, kWidth, kHeight}).color = {0, 0, 1, 1};
+    renderer->SetCaption("Paused");
+    ImageBuffer image = Render();
+    const Rect band{0, kHeight / 2.0f - 20, kWidth, 40};
+    EXPECT_GT(Count(image, band, Color::White(), 0.05f), 150) << "its letters";
+    EXPECT_TRUE(Near(ScreenPixel(image, 5, 5), {0, 0, 0.6f, 1}, 0.02f)) << "the veil darkens the rest";
+    renderer->SetCaption("");
+    image = Render();
+    EXPECT_EQ(Count(image, band, Color::White(), 0.05f), 0);
+    EXPECT_TRUE(Near(ScreenPixel(image, 5, 5), {0, 0, 1, 1}, 0.01f));
+}
+
+}  // namespace
