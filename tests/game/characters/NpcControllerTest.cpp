@@ -46,7 +46,7 @@ std::string RivalPrefabText(const std::function<void(Json&)>& edit = {}) {
 }
 
 // Calls every character's Move once per physics step, as the match controller does in play.
-class MoveStepper : public Component {
+class NpcTestMoveStepper : public Component {
 public:
     std::vector<Ref<CharacterControllerBase>> characters;
     void FixedUpdate() override {
@@ -55,7 +55,7 @@ public:
     }
 };
 
-class RecordingCameraRig : public game::CharacterCameraRig {
+class NpcTestCameraRig : public game::CharacterCameraRig {
 public:
     std::vector<SceneObject*> beforeResult;
     void SetBeforeResultCameraTarget(SceneObject& target, bool) override { beforeResult.push_back(&target); }
@@ -122,7 +122,7 @@ protected:
     }
     // From now on every character moves once per physics step.
     void DriveMoves() {
-        auto& stepper = world.CreateObject("Stepper").AddComponent<MoveStepper>();
+        auto& stepper = world.CreateObject("Stepper").AddComponent<NpcTestMoveStepper>();
         for (auto& c : *list) stepper.characters.push_back(c);
     }
 
@@ -305,6 +305,26 @@ TEST_F(NpcControllerTest, StandsWithoutLookingOutForASecondAfterAThrowThenRunsOn
     EXPECT_NEAR(ForwardRate(npc), 5 + 2, 1e-3f);
 }
 
+// The whole throw. A rival's forwardRate is a distance, so a rival's body measures its throws
+// in world units (forwardPower 1) and flies them quickly (impactTime 0.1: 0.9 s for 9 units):
+// the ball lands 2 units beyond the character it was thrown at and meets it on the way.
+TEST_F(NpcControllerTest, ACharacterOnTheLineIsHitByTheBall) {
+    auto& far = MakeRoute(1, {0, 1, 25});
+    auto& npc = SpawnRival({0, 0, 0}, 0, &far);
+    npc.Character()->forwardPower = 1;
+    npc.Character()->impactTime = 0.1f;
+    auto& target = SpawnCharacter({0, 0, 7});
+    SpawnCharacter({10, 0, -10});
+    StartMatch();
+    DriveMoves();
+    EventTally events;
+    Step(60);
+    EXPECT_EQ(events.Count(CharacterView::kEventBallThrown), 1);
+    EXPECT_EQ(events.Count(CharacterView::kEventHit), 1);
+    EXPECT_TRUE(target.IsFailed());
+    EXPECT_TRUE(target.Character()->IsFailed());
+}
+
 TEST_F(NpcControllerTest, KnockedOutDuringItsWaitItStaysStopped) {
     auto& far = MakeRoute(1, {0, 1, 25});
     auto& npc = SpawnRival({0, 0, 0}, 0, &far);
@@ -380,9 +400,13 @@ TEST_P(NpcChaseTest, ASpottedCharacterIsChasedWhileItIsWithinRange) {
     auto& target = SpawnCharacter({10, 0, 0});
     StartMatch();
     SpotAndWait(npc, target);
+    Place(target, npc.Position() + Vec3(0, 0, -5));  // behind it, off the line: chased
+    Sync();
+    npc.Move();
+    ASSERT_EQ(Agent(npc).destination(), target.Position());
+    const Vec3 before = Agent(npc).destination();
     Place(target, npc.Position() + Vec3(c.distance, 0, 0));
     Sync();
-    const Vec3 before = Agent(npc).destination();
     npc.Move();
     if (c.speed < 0) {
         EXPECT_EQ(npc.TargetCharacter(), nullptr);
@@ -581,7 +605,7 @@ TEST_F(NpcControllerTest, KnockOutFallsOneFrameLaterAndIsLastWhenFewerThanTwoOth
         characters->emplace_back(&npc);
         for (int i = 0; i < 3; ++i)
             characters->emplace_back(w.Instantiate(testing_support::CharacterPrefab(w)->root()).GetComponent<CharacterControllerBase>());
-        auto& rig = w.CreateObject("Rig").AddComponent<RecordingCameraRig>();
+        auto& rig = w.CreateObject("Rig").AddComponent<NpcTestCameraRig>();
         npc.cameraController = &rig;
         for (auto& c : *characters) c->Init(nullptr, 0, characters);
         for (auto& c : *characters) c->StartGame();
@@ -648,20 +672,29 @@ TEST_F(NpcControllerTest, WhatTheRayMeetsIsTheCharacterItBelongsTo) {
     }
 }
 
-// A ray that starts inside the rival's own body (no start offset) looks past it.
+// A ray that starts inside the rival's own body (no start offset) or behind it (a negative
+// one) looks past it, at whoever stands beyond.
 TEST_F(NpcControllerTest, TheRayNeverFindsTheRivalItself) {
-    auto& npc = SpawnRival({0, 0, 0});
-    npc.raycastStartOffset = 0;
-    auto& target = SpawnCharacter({0, 0, 20});
-    StartMatch();
-    npc.Move();
-    EXPECT_FALSE(npc.IsAttack());
-    EXPECT_EQ(npc.TargetCharacter(), nullptr);
-    Place(target, npc.Position() + Vec3(0, 0, 5));
-    Sync();
-    npc.Move();
-    EXPECT_TRUE(npc.IsAttack());
-    EXPECT_EQ(npc.TargetCharacter(), target.Character());
+    for (const float offset : {0.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "start offset " << offset);
+        World w(testing_support::TestOptions());
+        auto& npc = *w.Instantiate(*SceneLoader(w).ParsePrefab(RivalPrefabText(), "prefabs/Rival.json")).GetComponent<NpcController>();
+        auto& other = *w.Instantiate(testing_support::CharacterPrefab(w)->root()).GetComponent<CharacterControllerBase>();
+        npc.raycastStartOffset = offset;
+        npc.Init(nullptr, 0, nullptr);
+        other.Init(nullptr, 0, nullptr);
+        other.Character()->transform().SetPosition({0, 0, 20});
+        PhysicsWorld::Of(w).SyncTransforms();
+        npc.Move();
+        EXPECT_FALSE(npc.IsAttack());
+        EXPECT_FALSE(npc.Character()->IsAttacking());
+        other.Character()->transform().SetPosition({0, 0, 5});
+        PhysicsWorld::Of(w).SyncTransforms();
+        npc.Move();
+        EXPECT_TRUE(npc.IsAttack());
+        EXPECT_EQ(npc.TargetCharacter(), other.Character());
+        EXPECT_NEAR(ForwardRate(npc), 5 + offset, 1e-3f);
+    }
 }
 
 // ---- scene data -----------------------------------------------------------------------------
