@@ -104,8 +104,8 @@ std::optional<NpcController::Sighting> NpcController::LookOut(const Vec3& origin
     if (!hit) return std::nullopt;
     Sighting seen = sighting(*hit);
     if (!self || seen.character != self) return seen;
-    // The ray began inside this rival's own body (a start offset shorter than the body is
-    // wide): look past it rather than throw at itself.
+    // The ray ran through this rival's own body (it starts behind it when the start offset is
+    // negative): look past it rather than throw at itself.
     for (const engine::RaycastHit& next : physics.RaycastAll(origin, direction, length, attackLayerMask)) {
         seen = sighting(next);
         if (seen.character != self) return seen;
@@ -137,16 +137,17 @@ void NpcController::Move() {
             LockOnAttack(seen->position);
             targetCharacter = seen->character;
         }
-        if (!isAttack)
-            if (CharacterView* target = targetCharacter.Get()) {
-                const float d = glm::distance(target->Position(), position);
-                if (target->IsFailed() || d > attackRange) {
-                    targetCharacter.Reset();
-                    return;
-                }
-                agent->speed = d < kChaseSlowDistance ? moveSpeed * kChaseSlowFactor : moveSpeed;
-                chase = target->Position();
+        // A character spotted at an earlier step, with no throw under way: chase it while it
+        // stands and stays in range. One destroyed meanwhile reads as none.
+        if (CharacterView* target = isAttack ? nullptr : targetCharacter.Get()) {
+            const float d = glm::distance(target->Position(), position);
+            if (target->IsFailed() || d > attackRange) {
+                targetCharacter.Reset();
+                return;
             }
+            agent->speed = d < kChaseSlowDistance ? moveSpeed * kChaseSlowFactor : moveSpeed;
+            chase = target->Position();
+        }
     }
     if (chase) {
         agent->SetDestination(*chase);
