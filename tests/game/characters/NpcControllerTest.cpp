@@ -721,6 +721,25 @@ TEST_F(NpcControllerTest, SceneDataSetsItsFieldsAndARivalWithoutAnAgentDoesNotLo
     EXPECT_NE(error->message().find("navigationAgent"), std::string::npos) << error->what();
 }
 
+// The look-out sees the characters' layer only; a project without it is said to lack it.
+TEST_F(NpcControllerTest, TheLookOutMaskIsTheCharactersLayer) {
+    auto& npc = SpawnRival({0, 0, 0});
+    EXPECT_EQ(npc.AttackLayerMask(), 1 << *world.project().LayerIndex("Character"));
+
+    WorldOptions options = testing_support::TestOptions();
+    for (auto& layer : options.project.layers)
+        if (layer == "Character") layer.clear();
+    World w(std::move(options));
+    LogCapture log;
+    auto& lost = w.CreateObject("Rival").AddComponent<NpcController>();
+    EXPECT_EQ(lost.AttackLayerMask(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "no layer named 'Character'"));
+    lost.SetEnabled(false);
+    lost.SetEnabled(true);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 // Built in code without its agent, a rival says so once and stands; it throws at no one.
 TEST_F(NpcControllerTest, ARivalWithoutAnAgentSaysSoOnceAndDoesNothing) {
     auto& npc = SpawnRival({0, 0, 0});
