@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/RenderTarget.h"
+
+namespace engine {
+
+class World;
+namespace gl {
+class Renderer;
+}
+
+struct GameWindowOptions {
+    std::string title = "Splat Dash";
+    int logicalWidth = 1080;  // the portrait layout the window keeps the shape of
+    int logicalHeight = 1920;
+    bool fullScreen = false;
+    bool vsync = true;
+};
+
+// The game's window on SDL2 with an OpenGL 3.3 core context: portrait, as large as fits the
+// screen (at most its logical size), resizable. An attached world hears the window: the mouse
+// (the first finger, as the input's mouse-is-finger rule makes it) and touch fingers go to its
+// input, and its Screen follows the drawable size. Esc pauses and resumes (time scale 0 and a
+// "Paused" caption), F11 switches full screen, closing the window ends the loop.
+//
+// Typical loop:
+//     engine::GameWindow window;
+//     engine::gl::Renderer renderer;
+//     window.Attach(world);
+//     while (window.RunFrame(renderer)) {}
+class GameWindow {
+public:
+    // Throws std::runtime_error with SDL's reason when there is no display or no GL 3.3 core.
+    explicit GameWindow(GameWindowOptions options = {});
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // From now on the world's input comes from this window and its Screen has the drawable's
+    // size. The world must outlive the window or be attached to another first.
+    void Attach(World& world);
+
+    // Takes every waiting event. False once the window was closed (or the app asked to quit).
+    bool PumpEvents();
+    // One frame: events, the world's frame over the real time since the last one (at most
+    // 0.1 s, so a stall does not race the game), drawing with the pause caption, presenting,
+    // then waiting for the target frame rate. False, with nothing stepped, once closed.
+    bool RunFrame(gl::Renderer& renderer);
+    void Present();
+
+    void SetPaused(bool paused);
+    bool paused() const;
+    void SetFullScreen(bool on);
+    bool fullScreen() const;
+    // Frames per second the loop keeps to (0 or less: as the display's refresh allows).
+    void SetTargetFrameRate(int framesPerSecond);
+    int targetFrameRate() const;
+    bool closed() const;
+
+    Vec2 windowSize() const;    // in the desktop's units (SDL's window coordinates)
+    Vec2 drawableSize() const;  // in pixels
+    gl::RenderTarget target() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include "engine/input/InputState.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/Renderer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// The window on SDL's off-screen video driver (no display needed), with events pushed into
+// SDL's queue as a desktop would send them.
+class GameWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    World world{testing_support::TestOptions()};
+    std::unique_ptr<GameWindow> window = std::make_unique<GameWindow>();
+
+    void SetUp() override {
+        world.time().SetTimeScale(1);
+        window->Attach(world);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    InputState& input() { return InputState::Of(world); }
+    // Pumps the window and runs one frame of the world on what it heard.
+    void Frame() {
+        window->PumpEvents();
+        world.StepFrame(0.02f);
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    static void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+};
+
+TEST_F(GameWindowTest, OpensPortraitWithinTheScreenAndTheWorldsScreenTakesItsSize) {
+    const Vec2 size = window->windowSize();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_LE(size.y, static_cast<float>(usable.h));
+    EXPECT_NEAR(size.x / size.y, 1080.0f / 1920.0f, 0.01f);
+    const Vec2 drawable = window->drawableSize();
+    EXPECT_EQ(Screen::Of(world).width(), static_cast<int>(drawable.x));
+    EXPECT_EQ(Screen::Of(world).height(), static_cast<int>(drawable.y));
+    EXPECT_EQ(window->target().width, static_cast<int>(drawable.x));
+}
+
+TEST_F(GameWindowTest, TheMouseIsTheFirstFingerCountedFromTheBottomLeft) {
+    const float h = window->drawableSize().y;
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    Frame();
+    EXPECT_TRUE(input().ButtonPressed(0));
+    EXPECT_EQ(input().mousePosition(), Vec2(100, h - 50));
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touches()[0].fingerId, InputState::kMouseFinger);
+    Mouse(SDL_MOUSEMOTION, 120, 40);
+    Frame();
+    EXPECT_EQ(input().touches()[0].delta, Vec2(20, 10));
+    Mouse(SDL_MOUSEBUTTONUP, 120, 40);
+    Frame();
+    EXPECT_TRUE(input().ButtonReleased(0));
+}
+
+TEST_F(GameWindowTest, TouchFingersGetSmallIdsThatAreReusedOnceFree) {
+    const Vec2 d = window->drawableSize();
+    Finger(SDL_FINGERDOWN, 7001, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 42, 0.1f, 0.9f);
+    Frame();
+    ASSERT_NE(input().FindTouch(0), nullptr);
+    ASSERT_NE(input().FindTouch(1), nullptr);
+    EXPECT_EQ(input().FindTouch(0)->position, Vec2(0.5f * d.x, 0.75f * d.y));
+    EXPECT_EQ(input().FindTouch(1)->position, Vec2(0.1f * d.x, d.y - 0.9f * d.y));
+    Finger(SDL_FINGERUP, 7001, 0.5f, 0.25f);
+    Frame();
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Ended);
+    Frame();
+    Finger(SDL_FINGERDOWN, 99, 0.3f, 0.3f);
+    Frame();
+    ASSERT_NE(input().FindTouch(0), nullptr) << "the free id goes to the new finger";
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Began);
+    EXPECT_EQ(input().FindTouch(1)->phase, TouchPhase::Stationary);
+    Finger(SDL_FINGERMOTION, 12345, 0.6f, 0.6f);  // a finger never seen going down
+    Frame();
+    EXPECT_EQ(input().touchCount(), 2);
+}
+
+TEST_F(GameWindowTest, LosingTheFocusLetsGoOfWhatIsHeld) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    Frame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+    Frame();
+    EXPECT_TRUE(input().ButtonReleased(0));
+    ASSERT_NE(input().FindTouch(0), nullptr);
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Canceled);
+    Frame();
+    EXPECT_FALSE(input().ButtonHeld(0));
+    EXPECT_EQ(input().touchCount(), 0);
+}
+
+TEST_F(GameWindowTest, EscapePausesWithACaptionAndResumesAtTheEarlierTimeScale) {
+    gl::Renderer renderer;
+    world.time().SetTimeScale(0.5f);
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(window->RunFrame(renderer));
+    EXPECT_TRUE(window->paused());
+    EXPECT_EQ(world.time().timeScale(), 0);
+    EXPECT_EQ(renderer.caption(), "Paused");
+    const float before = world.time().time();
+    world.time().SetTimeScale(1);  // something else sets it meanwhile: the pause still holds
+    ASSERT_TRUE(window->RunFrame(renderer));
+    EXPECT_EQ(world.time().time(), before);
+
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(window->RunFrame(renderer));
+    EXPECT_FALSE(window->paused());
+    EXPECT_EQ(world.time().timeScale(), 0.5f);
+    EXPECT_EQ(renderer.caption(), "");
+}
+
+TEST_F(GameWindowTest, ClosingEndsTheLoopWithoutAnotherFrame) {
+    gl::Renderer renderer;
+    ASSERT_TRUE(window->RunFrame(renderer));
+    const auto frames = world.time().frameCount();
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    EXPECT_FALSE(window->RunFrame(renderer));
+    EXPECT_TRUE(window->closed());
+    EXPECT_EQ(world.time().frameCount(), frames);
+}
+
+TEST_F(GameWindowTest, F11SwitchesFullScreenAndBack) {
+    ASSERT_FALSE(window->fullScreen());
+    Key(SDLK_F11);
+    Frame();
+    EXPECT_TRUE(window->fullScreen());
+    Key(SDLK_F11);
+    Frame();
+    EXPECT_FALSE(window->fullScreen());
+}
+
+}  // namespace
