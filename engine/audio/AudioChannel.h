@@ -46,7 +46,8 @@ public:
     std::uint64_t playCount() const { return playCount_; }
 
     // Moves the volume in a straight line to `target` over `seconds` of the audio clock,
-    // starting with this frame's audio; then stops the channel if asked. 0 seconds: at once.
+    // starting with this frame's audio; then, if asked, stops the channel once that last step
+    // has been heard. 0 seconds: at once.
     void FadeTo(float target, float seconds, bool stopWhenDone = false);
     bool isFading() const { return fadeLength_ > 0; }
 
@@ -74,6 +75,7 @@ private:
     float fadeFrom_ = 0, fadeTo_ = 0;
     std::int64_t fadeElapsed_ = 0, fadeLength_ = 0;
     bool fadeStops_ = false;
+    bool stopAfterAudio_ = false;  // a fade that stops has ended in this frame
 
     // What the device has not heard of yet.
     bool restart_ = false;

@@ -67,12 +67,13 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSilent(int sampleRate) {
     return std::unique_ptr<AudioDevice>(new AudioDevice(Kind::Silent, sampleRate));
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenSpeakers() {
+std::unique_ptr<AudioDevice> AudioDevice::OpenSpeakers(const std::string& deviceName) {
     auto mixer = std::make_unique<Mixer>();
-    mixer->device.reset(alcOpenDevice(nullptr));
+    mixer->device.reset(alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str()));
     if (mixer->device) mixer->context.reset(alcCreateContext(mixer->device.get(), nullptr));
     if (!mixer->context) {
-        Log::Warning("audio: there is no sound device; the game plays silently");
+        Log::Warning(deviceName.empty() ? std::string("audio: there is no sound device; the game plays silently")
+                                        : "audio: there is no sound device '" + deviceName + "'; the game plays silently");
         return OpenSilent();
     }
     ALCint rate = kDefaultSampleRate;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -17,8 +18,9 @@ public:
     static constexpr int kDefaultSampleRate = 44100;
 
     static std::unique_ptr<AudioDevice> OpenSilent(int sampleRate = kDefaultSampleRate);
-    // The system's default output; with none, a silent device and one line in the log.
-    static std::unique_ptr<AudioDevice> OpenSpeakers();
+    // The output of that name (empty: the system's default); when it cannot be opened, a
+    // silent device and one line in the log.
+    static std::unique_ptr<AudioDevice> OpenSpeakers(const std::string& deviceName = "");
     // Mixes into `wavFile` (16-bit stereo at `sampleRate`). Throws SoundFileError naming the
     // file when it cannot be written, or std::runtime_error when OpenAL cannot mix off-line.
     static std::unique_ptr<AudioDevice> OpenLoopback(const std::filesystem::path& wavFile,

@@ -111,7 +111,8 @@ void AudioSystem::Advance(double seconds) {
         if (c->fadeElapsed_ >= c->fadeLength_) {
             c->volume_ = c->fadeTo_;
             c->fadeLength_ = 0;
-            if (c->fadeStops_) c->Stop();
+            // Its last step is still heard: it stops after this frame's audio.
+            c->stopAfterAudio_ = c->fadeStops_;
         }
     }
     for (AudioChannel* c : channels_) Sync(*c);
@@ -132,6 +133,10 @@ void AudioSystem::Advance(double seconds) {
         SetDevice(AudioDevice::OpenSilent(rate));
     }
     for (AudioChannel* c : channels_) {
+        if (c->stopAfterAudio_) {
+            c->stopAfterAudio_ = false;
+            c->Stop();
+        }
         if (!c->playing_ || !c->clip_) continue;
         const auto& clip = *c->clip_;
         c->position_ += static_cast<double>(frames) * c->pitch_ * clip.sampleRate / rate;
