@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -17,9 +19,18 @@ public:
     const std::vector<int>& vibrations() const { return vibrations_; }
     void SetVibrationDriver(std::function<void(int)> driver) { vibrationDriver_ = std::move(driver); }
 
+    // Asks the operating system to open an http or https address (the windowed app's driver
+    // does; no shell is involved). Anything else, or an address with spaces or control
+    // characters, is refused with a warning. Taken addresses are kept, as vibrations are.
+    bool OpenAddress(std::string_view address);
+    const std::vector<std::string>& openedAddresses() const { return openedAddresses_; }
+    void SetAddressDriver(std::function<void(const std::string&)> driver) { addressDriver_ = std::move(driver); }
+
 private:
     std::vector<int> vibrations_;
     std::function<void(int)> vibrationDriver_;
+    std::vector<std::string> openedAddresses_;
+    std::function<void(const std::string&)> addressDriver_;
 };
 
 }  // namespace engine

@@ -11,9 +11,14 @@ std::map<std::type_index, Resources::Loader>& Loaders() {
     static std::map<std::type_index, Resources::Loader> loaders;
     return loaders;
 }
+std::map<std::type_index, Resources::InUse>& InUseTests() {
+    static std::map<std::type_index, Resources::InUse> tests;
+    return tests;
+}
 }  // namespace
 
 void Resources::RegisterLoader(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
+void Resources::RegisterInUse(std::type_index type, InUse inUse) { InUseTests()[type] = std::move(inUse); }
 
 std::filesystem::path Resources::FileOf(std::string_view assetPath, std::string_view extension) const {
     const std::string p(assetPath);
@@ -54,6 +59,25 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view 
 
 void Resources::Unload(std::string_view assetPath) {
     std::erase_if(cache_, [&](const auto& entry) { return entry.first.second == assetPath; });
+}
+
+int Resources::UnloadUnused() {
+    int unloaded = 0;
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            const auto test = InUseTests().find(it->first.first);
+            const bool inUse = it->second.use_count() > 1 || (test != InUseTests().end() && test->second(it->second.get()));
+            if (inUse) {
+                ++it;
+                continue;
+            }
+            it = cache_.erase(it);
+            ++unloaded;
+            dropped = true;
+        }
+    }
+    return unloaded;
 }
 
 bool Resources::IsLoaded(std::string_view assetPath) const {

@@ -34,10 +34,17 @@ public:
     }
     void Unload(std::string_view assetPath);  // assets of every type at that path
     void UnloadAll() { cache_.clear(); }
+    // Unloads every asset that nothing but the cache holds, over and over until none is left
+    // (a dropped asset may have been the last holder of another); returns how many went. An
+    // asset kind whose users point into it by handle instead of sharing it (a prefab's objects)
+    // registers an InUse test, and its assets stay while the test says so.
+    int UnloadUnused();
     bool IsLoaded(std::string_view assetPath) const;
 
     // Each asset class registers how it is read (once, at start-up).
     static void RegisterLoader(std::type_index type, Loader loader);
+    using InUse = std::function<bool(const void* asset)>;
+    static void RegisterInUse(std::type_index type, InUse inUse);
 
 private:
     using Key = std::pair<std::type_index, std::string>;

@@ -323,3 +323,19 @@ std::unique_ptr<SceneObject> SceneLoader::LoadPrefab(const std::string& assetPat
 SPLAT_ASSET_LOADER(engine::Prefab, [](engine::World& world, const std::string& path) -> std::shared_ptr<void> {
     return std::make_shared<engine::Prefab>(path, engine::SceneLoader(world).LoadPrefab(path));
 })
+
+namespace {
+// Components keep a template as a handle to its root or one of its components, not a share of
+// the prefab: any handle to any of its objects keeps it (those between its own objects too).
+bool HandleHeld(const engine::SceneObject& o) {
+    if (o.lifeToken().use_count() > 1) return true;
+    for (const auto& c : o.components())
+        if (c->lifeToken().use_count() > 1) return true;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (HandleHeld(o.child(i))) return true;
+    return false;
+}
+[[maybe_unused]] const bool splat_prefab_in_use = (engine::Resources::RegisterInUse(
+    std::type_index(typeid(engine::Prefab)),
+    [](const void* asset) { return HandleHeld(static_cast<const engine::Prefab*>(asset)->root()); }), true);
+}  // namespace

@@ -104,6 +104,15 @@ public:
     void LoadScene(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
 
+    // ---- pacing
+    // What the window's loop aims for: frames per second (0 or less: no target, as fast as the
+    // display lets it) and how many display refreshes a frame waits for (0: vertical sync off).
+    // Headless runs step their fixed frame time whatever these say.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    int vSyncCount() const { return vSyncCount_; }
+    void SetVSyncCount(int refreshes) { vSyncCount_ = refreshes < 0 ? 0 : refreshes; }
+
     // ---- services
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -180,6 +189,8 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool inFrame_ = false;
+    int targetFrameRate_ = -1;
+    int vSyncCount_ = 1;
 };
 
 inline World& Component::world() const {
