@@ -176,11 +176,12 @@ engine::AudioChannel* SoundManager::crossFadeIn(const std::type_info& type, Name
 
 engine::Routine SoundManager::crossFade(FadedChannel enterChannel, std::vector<FadedChannel> exitChannels, float duration,
                                         float masterVolume, CompleteListener onCompleteListener, std::uint64_t fadeNumber) {
-    float elapsed = 0;
+    // Summed in double: in float, 120 frames of 1/60 s come to less than 2 s.
+    double elapsed = 0;
     for (;;) {
         elapsed += time().deltaTime();
         float v = masterVolume;
-        if (elapsed < duration) v = masterVolume * std::clamp(elapsed / duration, 0.0f, 1.0f);
+        if (elapsed < duration) v = masterVolume * static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0));
         if (engine::AudioChannel* c = enterChannel.Get()) c->SetVolume(v);
         for (const FadedChannel& exit : exitChannels)
             if (engine::AudioChannel* c = exit.Get()) c->SetVolume(masterVolume - v);
