@@ -13,6 +13,7 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 find_package(CLI11 REQUIRED)
 
 if(SPLATDASH_TESTS)

@@ -423,8 +423,9 @@ void World::StepFrame(float unscaledDelta) {
     ForEachSystem([](WorldSystem& sys) { sys.AfterRoutines(); });
     Dispatch(kLateUpdate);
     ForEachSystem([](WorldSystem& sys) { sys.AfterLateUpdate(); });
-    ForEachSystem([](WorldSystem& sys) { sys.Draw(); });
+    // The GUI pass runs between the final poses and drawing, so what it builds is drawn this frame.
     Dispatch(kGUI);
+    ForEachSystem([](WorldSystem& sys) { sys.Draw(); });
     routines_.RunEndOfFramePhase();
 
     for (std::size_t i = 0; i < timedDestroys_.size();) {
