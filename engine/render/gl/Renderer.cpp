@@ -70,6 +70,7 @@ struct Renderer::State {
         float distance;
     };
     std::vector<Blended> blended;
+    std::vector<std::pair<float, std::size_t>> opaque;
     std::vector<UIDrawList::Item> canvasItems;
     std::filesystem::path assetsRoot;
 
@@ -202,16 +203,19 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     }
 
     // Opaque meshes, then everything blended from back to front within its sorting place.
+    // Opaque ones nearest first, so the depth test spares the shading of what they hide.
     blended.clear();
-    scene.BeginLit(frame, view);
+    opaque.clear();
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const FrameScene::MeshItem& m = frame.meshes[i];
         if (!view.SeesLayer(m.layer)) continue;
-        if (ScenePass::IsTransparent(m))
-            blended.push_back({Blended::kMesh, i, m.sortRank, m.sortOrder, glm::distance(view.eye, Vec3(m.model[3]))});
-        else
-            scene.DrawMesh(m, view, frameNumber, counters);
+        const float distance = glm::distance(view.eye, Vec3(m.model[3]));
+        if (ScenePass::IsTransparent(m)) blended.push_back({Blended::kMesh, i, m.sortRank, m.sortOrder, distance});
+        else opaque.emplace_back(distance, i);
     }
+    std::sort(opaque.begin(), opaque.end());
+    scene.BeginLit(frame, view);
+    for (const auto& [distance, i] : opaque) scene.DrawMesh(frame.meshes[i], view, frameNumber, counters);
     for (std::size_t i = 0; i < frame.lines.size(); ++i) {
         const FrameScene::LineItem& l = frame.lines[i];
         if (view.SeesLayer(l.layer))
