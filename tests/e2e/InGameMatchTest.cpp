@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,15 +11,21 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/vcam/CameraDirector.h"
 #include "game/cameras/InGameCameraController.h"
+#include "game/cameras/ResultCamera.h"
 #include "game/characters/NpcController.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerView.h"
+#include "game/hud/CharacterDirectionUiView.h"
 #include "game/hud/InGameUiView.h"
+#include "game/hud/MiniMapUiView.h"
 #include "game/match/InGameController.h"
 #include "game/match/InGameVariant.h"
 #include "game/match/Stage.h"
@@ -34,6 +41,11 @@ using Status = InGameConstant::InGameStatus;
 namespace {
 
 constexpr Vec2 kDragStart{540, 500};
+
+Color Rgb(unsigned hex) {
+    return {static_cast<float>((hex >> 16) & 0xFF) / 255, static_cast<float>((hex >> 8) & 0xFF) / 255,
+            static_cast<float>(hex & 0xFF) / 255, 1};
+}
 
 // The number of headless frames that make up `seconds` of game time.
 int FramesOf(const World& world, float seconds) {
@@ -111,6 +123,51 @@ class InGameMatchTest : public ::testing::Test {
 protected:
     testing_support::ScopedStoreFolder store{"splat-ingame"};
 };
+
+// ---- what the scene holds -----------------------------------------------------------------
+
+// The player first, then four rivals, each in its own colour on its own materials, and the
+// minimap and the markers following the same characters.
+TEST_F(InGameMatchTest, TheSceneHoldsThePlayerAndFourRivalsInFiveColours) {
+    MatchRun run;
+    const auto& list = run.controller->GetCharacterControllerList();
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].Get(), &run.player());
+    const Color colours[] = {Rgb(0xD55E00), Rgb(0x56B4E9), Rgb(0x009E73), Rgb(0xF0E442), Rgb(0xCC79A7)};
+    std::set<const Material*> materials;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        const game::CharacterControllerBase& c = *list[i];
+        EXPECT_NEAR(c.IconColor().r, colours[i].r, 1e-6f);
+        EXPECT_NEAR(c.IconColor().g, colours[i].g, 1e-6f);
+        EXPECT_NEAR(c.IconColor().b, colours[i].b, 1e-6f);
+        EXPECT_EQ(c.cameraController.Get(), &run.rig());
+        if (i > 0) {
+            const auto* npc = dynamic_cast<const game::NpcController*>(&c);
+            ASSERT_NE(npc, nullptr);
+            EXPECT_EQ(npc->navigationAgent.Get(), c.Character()->GetComponent<NavMeshAgent>());
+        }
+        ASSERT_EQ(c.colorMaterialList.size(), 1u);
+        const Material* material = c.colorMaterialList[0].get();
+        EXPECT_TRUE(materials.insert(material).second) << "shared with another character";
+        // Every drawn part of the body wears the character's colour: the six parts named after
+        // the character's material (the painted torso on a copy of its own).
+        int parts = 0;
+        for (const MeshRenderer* r : c.Character()->sceneObject().GetComponentsInChildren<MeshRenderer>(true)) {
+            const Material* m = r->sharedMaterial().get();
+            if (!m || m->name != material->name) continue;
+            ++parts;
+            EXPECT_NEAR(m->color.r, colours[i].r, 1e-6f) << r->sceneObject().name();
+            EXPECT_NEAR(m->color.g, colours[i].g, 1e-6f) << r->sceneObject().name();
+            EXPECT_NEAR(m->color.b, colours[i].b, 1e-6f) << r->sceneObject().name();
+        }
+        EXPECT_EQ(parts, 6);
+    }
+    const game::InGameUiView& hud = run.hud();
+    EXPECT_EQ(hud.miniMap->characterList, list);
+    EXPECT_EQ(hud.characterArrow->characterList, list);
+    EXPECT_EQ(run.rig().resultCamera->Player.Get(), &run.playerBody().sceneObject());
+}
 
 // ---- the count-in ------------------------------------------------------------------------
 
@@ -236,6 +293,23 @@ TEST_F(InGameMatchTest, RunOffTheEdgeFailsAndRetryPlaysTheSameStageWithoutSaving
     EXPECT_EQ(StoredRecord(), std::optional<std::string>(stored));
     run.StepToPlay();
     EXPECT_TRUE(run.player().CanMove());
+}
+
+// The play panel's retry button gives the attempt up: the same stage again, and the press on
+// the button does not steer the player.
+TEST_F(InGameMatchTest, TheRetryButtonInPlayStartsTheStageOver) {
+    MatchRun run;
+    run.HoldRivals();
+    run.StepToPlay();
+    run.Step(run.FramesOf(0.5f));
+    const game::InGameModel* model = run.controller->GetInGameModel();
+    Ref<SceneObject> retry(run.hud().playRoot->transform().Find("RetryButton")->sceneObject());
+    run.Tap(retry);
+    EXPECT_NE(run.controller->GetInGameModel(), model);
+    EXPECT_EQ(run.status(), Status::Prepare);
+    EXPECT_EQ(run.stages().StageId(), 1);
+    EXPECT_FALSE(run.player().IsDragging());
+    EXPECT_NEAR(run.player().Position().z, 1, 0.05f);
 }
 
 // ---- the rivals all out --------------------------------------------------------------------
