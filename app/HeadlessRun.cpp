@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/LogTally.h"
 #include "app/MatchLog.h"
 #include "app/bot/PlayerBot.h"
 #include "engine/core/Log.h"
@@ -77,6 +78,7 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, 
     wo.assetsRoot = assets;
     wo.seed = options.seed;
     engine::World world(std::move(wo));
+    const LogTally logged;
 
     // The input is in place before the scene loads, so that its first frame is the scene's.
     engine::InputState& input = engine::InputState::Of(world);
@@ -142,6 +144,7 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, 
         }
     }
     if (!match.attempts().empty()) out << match.Summary();
+    if (options.matches > 0) out << logged.Line() << "\n";
     if (options.printTree) engine::PrintTree(world, out);
     out << EventSummary(events) << "\n";
     return status;

@@ -46,7 +46,9 @@ std::string AttemptRecord::Line() const {
 
 MatchLog::MatchLog(engine::World& world) : probe_(world) {
     lastSeen_ = world.time().timeAsDouble();
-    sinkId_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view message) { OnLog(message); });
+    sinkId_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Info) OnLog(message);
+    });
     Observe();
 }
 

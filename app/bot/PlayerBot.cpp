@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
@@ -31,13 +30,13 @@ constexpr float kFlickLength = 160;  // pixels; a flick must travel more than 10
 constexpr int kFlickSteps = 3;       // fixed steps from press to release: 0.06 s, the quickest band
 constexpr int kPressFrames = 3;      // frames a button is held down
 constexpr float kRouteReach = 1.3f;  // metres from a route point that count as there
-constexpr float kStageHalfWidth = 6;
 constexpr double kReplanSeconds = 0.5;
 constexpr double kProgressSeconds = 2;
 constexpr float kProgressMetres = 0.5f;
 constexpr double kUnstickSeconds = 0.7;
 constexpr float kBadAimChance = 0.2f;  // a flick one throw angle off
-constexpr double kGiveUpSideSeconds = 8;  // then the other side: a wall may stand on the first
+constexpr float kOtherLaneChance = 0.25f;  // at a fork, a lane other than the one straight on
+constexpr float kBehindTheStartMetres = 15;  // far enough past the start line to fall
 
 float Flat(const Vec3& v) { return std::hypot(v.x, v.z); }
 
@@ -148,8 +147,7 @@ void PlayerBot::Play(game::CharacterControllerBase& player, bool steps, std::vec
     const Vec3 position = player.Position();
     if (!givingUp_ && now_ - attemptStart_ >= kGiveUpSeconds) {
         givingUp_ = true;
-        giveUpSince_ = now_;
-        giveUpSide_ = position.x < 0 ? -1.0f : 1.0f;
+        edge_.reset();
     }
     if (givingUp_) {
         if (probe_.ShownButton("OnClickRetryButton")) {
@@ -237,22 +235,25 @@ void PlayerBot::Release(std::vector<engine::InputEvent>& out) {
     gesture_ = Gesture::None;
 }
 
+// Whole pixels, as a screen reports them; a recording of them then replays to the bit.
+Vec2 PlayerBot::Pixel(const Vec2& p) { return glm::round(p); }
+
 void PlayerBot::Down(const Vec2& at, std::vector<engine::InputEvent>& out) {
-    out.push_back(engine::InputEvent::MouseDown(0, at));
+    pointer_ = Pixel(at);
+    out.push_back(engine::InputEvent::MouseDown(0, pointer_));
     held_ = true;
-    pointer_ = at;
 }
 
 void PlayerBot::MoveTo(const Vec2& to, std::vector<engine::InputEvent>& out) {
-    if (to == pointer_) return;
-    out.push_back(engine::InputEvent::MouseMove(to));
-    pointer_ = to;
+    if (Pixel(to) == pointer_) return;
+    pointer_ = Pixel(to);
+    out.push_back(engine::InputEvent::MouseMove(pointer_));
 }
 
 void PlayerBot::Up(const Vec2& at, std::vector<engine::InputEvent>& out) {
-    out.push_back(engine::InputEvent::MouseUp(0, at));
+    pointer_ = Pixel(at);
+    out.push_back(engine::InputEvent::MouseUp(0, pointer_));
     held_ = false;
-    pointer_ = at;
 }
 
 // ---- steering ----------------------------------------------------------------------------------
@@ -312,7 +313,15 @@ void PlayerBot::FollowRoute(const Vec3& position) {
             goal_ = at;
             break;
         }
-        routeTarget_ = const_cast<game::RoutePoint*>(next[static_cast<std::size_t>(random_.Range(0, static_cast<int>(next.size())))]);
+        // Mostly the lane straight on, as a person keeps to their line; now and then another.
+        const game::RoutePoint* chosen = next.front();
+        if (random_.Value() < kOtherLaneChance) {
+            chosen = next[static_cast<std::size_t>(random_.Range(0, static_cast<int>(next.size())))];
+        } else {
+            for (const game::RoutePoint* n : next)
+                if (std::abs(n->transform().position().x - at.x) < std::abs(chosen->transform().position().x - at.x)) chosen = n;
+        }
+        routeTarget_ = const_cast<game::RoutePoint*>(chosen);
         pathAt_ = -1;
     }
     if (routeDone_ && !hasGoal_) {
@@ -325,11 +334,8 @@ void PlayerBot::FollowRoute(const Vec3& position) {
 
 Vec3 PlayerBot::Destination(const Vec3& position) {
     if (givingUp_) {
-        if (now_ - giveUpSince_ >= kGiveUpSideSeconds) {
-            giveUpSide_ = -giveUpSide_;
-            giveUpSince_ = now_;
-        }
-        return {giveUpSide_ * (kStageHalfWidth + 4), position.y, position.z + 1};
+        if (!edge_) edge_ = BehindTheStart(position);
+        return edge_ ? *edge_ : position - engine::math::kForward * 5.0f;
     }
     if (routeDone_) return goal_;
     const game::RoutePoint* target = routeTarget_.Get();
@@ -353,6 +359,38 @@ Vec3 PlayerBot::SteeringPoint(const Vec3& position) {
     return destination;
 }
 
+bool PlayerBot::OpenGroundTo(const Vec3& from, const Vec3& to, float distance) const {
+    // A block or a wall cuts a hole in the walkable mesh, so the way round it is longer than
+    // the straight line; a way nearly as short as the line has nothing standing on it.
+    const auto* nav = world_.GetSystem<engine::NavMeshSystem>();
+    if (!nav) return true;
+    const engine::NavMeshPath path = nav->CalculatePath(from, to);
+    return path.status == engine::NavMeshPathStatus::Complete && path.Length() <= distance * 1.05f + 0.3f;
+}
+
+std::optional<Vec3> PlayerBot::BehindTheStart(const Vec3& position) {
+    game::Stage* stage = probe_.Stage();
+    if (!stage) return std::nullopt;
+    // The start line is the one edge every stage leaves open: behind the start point nearest
+    // to the player, away from its first route point.
+    const game::StartPoint* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const game::StartPoint& start : stage->startPointList) {
+        if (!start.Point || !start.Route) continue;
+        const float d = Flat(start.Point->transform().position() - position);
+        if (d < best) {
+            best = d;
+            nearest = &start;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    const Vec3 at = nearest->Point->transform().position();
+    Vec3 away = at - nearest->Route->transform().position();
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) return std::nullopt;
+    return at + glm::normalize(away) * kBehindTheStartMetres;
+}
+
 // ---- flicks ----------------------------------------------------------------------------------
 
 bool PlayerBot::TryFlick(const game::CharacterControllerBase& player, std::vector<engine::InputEvent>& out) {
@@ -360,14 +398,13 @@ bool PlayerBot::TryFlick(const game::CharacterControllerBase& player, std::vecto
     if (!body || body->IsAttacking() || now_ < nextFlickAt_ || !model_ || !model_->characterInfoList) return false;
     const Vec3 position = player.Position();
     const Vec3 forward = body->transform().forward();
-    auto& physics = engine::PhysicsWorld::Of(world_);
-    const int walls = physics.GetMask({"Stage"});
-
     float best = std::numeric_limits<float>::infinity();
     float bestAngle = 0;
     for (const auto& entry : *model_->characterInfoList) {
         const game::CharacterControllerBase* rival = entry.Get();
-        if (!rival || rival == &player || rival->IsFailed() || !rival->Character()) continue;
+        if (!rival || rival == &player || rival->IsFailed() || !rival->Character() ||
+            !rival->Character()->sceneObject().activeInHierarchy())
+            continue;
         const Vec3 to = rival->Position() - position;
         const float distance = Flat(to);
         if (distance < 1 || distance > kAttackRange || std::abs(to.y) > 2) continue;
@@ -376,12 +413,9 @@ bool PlayerBot::TryFlick(const game::CharacterControllerBase& player, std::vecto
         const float angle = SnapThrowAngle(offset);
         // The throws go 15 degrees apart: only a rival near one of their lines is worth it.
         if (distance * std::sin(glm::radians(std::abs(offset - angle))) > 0.45f) continue;
-        const Vec3 eye = position + Vec3(0, 1, 0);
-        if (physics.Raycast(eye, glm::normalize(to), glm::length(to), walls, engine::TriggerQuery::Ignore)) continue;
-        if (distance < best) {
-            best = distance;
-            bestAngle = angle;
-        }
+        if (distance >= best || !OpenGroundTo(position, rival->Position(), distance)) continue;
+        best = distance;
+        bestAngle = angle;
     }
     if (!std::isfinite(best)) {
         seenTargetSince_ = -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/bot/MatchProbe.h"
@@ -22,7 +23,11 @@ namespace bot {
 // but not perfectly: its seed decides its reaction times, route choices and some bad aims.
 //
 // An attempt that has not ended after kGiveUpSeconds of game time is given up: the HUD's retry
-// button when it has one, else a run off the stage's side.
+// button when it has one, else a run back over the stage's start line.
+//
+// It only reads the world. In particular it makes no physics queries, which bring the physics
+// world up to date at a moment of their own and so would make a replay of its recorded input
+// (with no bot to ask them) drift from the run it recorded.
 class PlayerBot final : public engine::InputSource {
 public:
     static constexpr float kGiveUpSeconds = 150;
@@ -61,9 +66,14 @@ private:
     bool StartPress(const char* handler, std::vector<engine::InputEvent>& out);
     void FollowRoute(const engine::Vec3& position);
     engine::Vec3 Destination(const engine::Vec3& position);
+    // A point well past the stage's start line, behind the player's start, or none.
+    std::optional<engine::Vec3> BehindTheStart(const engine::Vec3& position);
+    // Nothing stands on the ground between the two points.
+    bool OpenGroundTo(const engine::Vec3& from, const engine::Vec3& to, float distance) const;
     engine::Vec3 SteeringPoint(const engine::Vec3& position);
     void Release(std::vector<engine::InputEvent>& out);
 
+    static engine::Vec2 Pixel(const engine::Vec2& p);
     void Down(const engine::Vec2& at, std::vector<engine::InputEvent>& out);
     void MoveTo(const engine::Vec2& to, std::vector<engine::InputEvent>& out);
     void Up(const engine::Vec2& at, std::vector<engine::InputEvent>& out);
@@ -78,8 +88,7 @@ private:
     double attemptStart_ = 0;
     bool playing_ = false;
     bool givingUp_ = false;
-    float giveUpSide_ = 1;
-    double giveUpSince_ = 0;
+    std::optional<engine::Vec3> edge_;
     engine::Ref<game::RoutePoint> routeTarget_;
     bool routeDone_ = false;
     engine::Vec3 goal_{0};

@@ -26,7 +26,9 @@ TEST(PlayerBotTest, TurnTowardsIsSignedRightPositive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.z);
         EXPECT_NEAR(std::abs(PlayerBot::TurnTowards(c.forward, c.direction)), std::abs(c.turn), 0.01f);
-        if (std::abs(c.turn) < 179) EXPECT_NEAR(PlayerBot::TurnTowards(c.forward, c.direction), c.turn, 0.01f);
+        if (std::abs(c.turn) < 179) {
+            EXPECT_NEAR(PlayerBot::TurnTowards(c.forward, c.direction), c.turn, 0.01f);
+        }
     }
 }
 
