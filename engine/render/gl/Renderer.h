@@ -14,8 +14,11 @@ class World;
 
 namespace engine::gl {
 
+// The game's one font (Debian's fonts-dejavu-core).
+inline std::filesystem::path RendererFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+
 struct RendererOptions {
-    std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::path fontFile = RendererFontFile();
     int shadowMapSize = 2048;
     float shadowDistance = 35;  // metres from the camera that shadows reach
     // Renderers' sorting layers, back to front. A name not listed draws as "Default" (and is

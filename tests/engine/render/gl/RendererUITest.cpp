@@ -116,4 +116,33 @@ TEST_F(RendererUITest, TheCaptionIsDrawnOverEverythingAndGoesWhenCleared) {
     EXPECT_TRUE(Near(ScreenPixel(image, 5, 5), {0, 0, 1, 1}, 0.01f));
 }
 
+TEST_F(RendererUITest, AWorldCanvasIsDrawnWhereItStandsThroughTheCamerasMask) {
+    // A 1 m square canvas facing the camera, one metre up, on the UI layer.
+    const int uiLayer = *world.project().LayerIndex("UI");
+    SceneObject& board = world.CreateObject("Board");
+    board.SetLayer(uiLayer);
+    board.SetActive(false);
+    board.transform().SetPosition({0, 1, 0});
+    board.transform().SetLocalScale(Vec3(0.01f));
+    board.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+    board.AddComponent<UIRect>().sizeDelta = Vec2(100);
+    board.SetActive(true);
+    SceneObject& face = world.CreateObject("Face", &board);
+    face.SetActive(false);
+    UIRect& stretch = face.AddComponent<UIRect>();
+    stretch.anchorMin = Vec2(0);
+    stretch.anchorMax = Vec2(1);
+    stretch.sizeDelta = Vec2(0);
+    face.AddComponent<Image>().color = {1, 0, 1, 1};
+    face.SetActive(true);
+
+    for (const bool seen : {true, false}) {
+        SCOPED_TRACE(seen ? "seen" : "masked");
+        camera->cullingMask = seen ? -1 : ~(1 << uiLayer);
+        const ImageBuffer image = Render();
+        EXPECT_EQ(Near(ColorAt(image, {0, 1, 0}), {1, 0, 1, 1}, 0.02f), seen);
+        EXPECT_TRUE(Near(ColorAt(image, {0.8f, 1, 0}), kBackground, 0.02f)) << "nothing beside it";
+    }
+}
+
 }  // namespace
