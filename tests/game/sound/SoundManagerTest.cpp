@@ -396,6 +396,33 @@ TEST_F(SoundManagerTest, SettingsResetTheListAndShutdownKeepsOnlyResidentContain
 
 // ---- containers and settings as assets ---------------------------------------------------------
 
+TEST(SoundManagerAssetTest, RemovingAContainerUnloadsItOrItsClips) {
+    World world(testing_support::TestOptions());
+    SoundManager& manager = world.CreateObject("SoundManager").AddComponent<SoundManager>();
+    Resources& resources = world.resources();
+    auto effects = resources.Load<templates::SoundContainer>("sound/SEContainer");
+    ASSERT_TRUE(manager.Add(effects));
+    manager.Remove("se");
+    EXPECT_FALSE(resources.IsLoaded("sound/SEContainer"));
+    EXPECT_TRUE(resources.IsLoaded("sound/SE_001"));  // its clips are left alone
+    EXPECT_TRUE(effects->Resources[0].Clip);
+
+    effects = resources.Load<templates::SoundContainer>("sound/SEContainer");
+    ASSERT_TRUE(manager.Add(effects));
+    manager.Remove("SE", true);
+    EXPECT_FALSE(manager.IsExist("SE"));
+    EXPECT_TRUE(resources.IsLoaded("sound/SEContainer"));  // the container stays, without its clips
+    EXPECT_FALSE(resources.IsLoaded("sound/SE_001"));
+    for (const auto& r : effects->Resources) EXPECT_FALSE(r.Clip) << r.Name;
+
+    // Shut down, a container that is not resident goes the same way.
+    manager.Add(resources.Load<templates::SoundContainer>("sound/BGMContainer"));
+    manager.Shutdown();
+    EXPECT_FALSE(manager.IsExist("BGM"));
+    EXPECT_FALSE(resources.IsLoaded("sound/BGMContainer"));
+}
+
+
 TEST(SoundAssetsTest, TheGamesContainersLoadWithTheirClassesAndClips) {
     World world(testing_support::TestOptions());
     const auto music = world.resources().Load<templates::SoundContainer>("sound/BGMContainer");
