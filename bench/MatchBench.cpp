@@ -14,6 +14,7 @@
 
 #include "app/MatchLog.h"
 #include "app/bot/PlayerBot.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -55,6 +56,7 @@ engine::WorldOptions Options(std::uint32_t seed) {
 void MatchOnStage5(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "splat-match-bench";
     engine::KeyValueStore::Default().SetFolder(folder);
+    engine::Log::SetConsoleMuted(true);  // the match, not the terminal
     double gameSeconds = 0, wallSeconds = 0;
     Clock::duration physics{}, navigation{};
     int attempts = 0, wins = 0;
@@ -106,6 +108,7 @@ void MatchOnStage5(benchmark::State& state) {
     state.counters["game_share"] = 1 - (std::chrono::duration<double>(physics + navigation).count() / wall);
     state.counters["wins"] = wins;
     state.counters["attempts"] = attempts;
+    engine::Log::SetConsoleMuted(false);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
