@@ -37,6 +37,8 @@ void AudioSystem::ForgetDeviceObjects() {
     }
     for (auto& [clip, entry] : buffers_) device_->DeleteBuffer(entry.buffer);
     buffers_.clear();
+    for (const AudioDevice::Buffer b : retired_) device_->DeleteBuffer(b);
+    retired_.clear();
 }
 
 void AudioSystem::Add(AudioChannel& channel) {
@@ -59,8 +61,9 @@ AudioDevice::Buffer AudioSystem::BufferOf(const std::shared_ptr<const AudioClip>
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) {
         if (it->second.clip.lock() == clip) return it->second.buffer;
-        // A clip that is gone left its address to this one.
-        device_->DeleteBuffer(it->second.buffer);
+        // A clip that is gone left its address to this one. Its buffer may still hang on a
+        // voice that is halted later in this frame: it is freed with the sweep.
+        retired_.push_back(it->second.buffer);
         buffers_.erase(it);
     }
     const AudioDevice::Buffer b = device_->NewBuffer(*clip);
@@ -88,6 +91,7 @@ void AudioSystem::Sync(AudioChannel& c) {
         device_->StartVoice(c.voice_, BufferOf(c.clip_), static_cast<std::int64_t>(std::llround(c.position_)));
     } else if (c.halt_) {
         device_->HaltVoice(c.voice_);
+        sweepDue_ = true;  // the clip it let go of may be gone
     }
     c.restart_ = c.halt_ = false;
 }
@@ -123,6 +127,8 @@ void AudioSystem::Advance(double seconds) {
             device_->DeleteBuffer(entry.second.buffer);
             return true;
         });
+        for (const AudioDevice::Buffer b : retired_) device_->DeleteBuffer(b);
+        retired_.clear();
         sweepDue_ = false;
     }
     try {

@@ -37,6 +37,9 @@ public:
     void Draw() override;
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
+    // Clips the device holds samples of: a clip that nothing holds any more is let go once a
+    // channel has stopped with it or another clip has been heard.
+    int bufferCount() const { return static_cast<int>(buffers_.size() + retired_.size()); }
 
 private:
     friend class AudioChannel;
@@ -54,9 +57,10 @@ private:
         AudioDevice::Buffer buffer;
     };
     std::unordered_map<const AudioClip*, BufferEntry> buffers_;
+    std::vector<AudioDevice::Buffer> retired_;  // freed at the next sweep
     double carry_ = 0;  // the part of a sample frame not yet played
     std::int64_t clockFrames_ = 0;
-    bool sweepDue_ = false;  // a buffer was made: those of clips gone may be freed
+    bool sweepDue_ = false;  // a voice let go of a clip or took a new one: free the buffers of clips gone
 };
 
 }  // namespace engine

@@ -213,6 +213,31 @@ TEST_F(LoopbackTest, APlayingChannelCarriesOnWhenTheDeviceChanges) {
     EXPECT_FLOAT_EQ(channel.time(), 7 * kFrame / float(kRate));
 }
 
+TEST_F(LoopbackTest, TheDeviceLetsGoOfClipsThatAreGone) {
+    AudioSystem& audio = AudioSystem::Of(world);
+    AudioChannel& second = world.CreateObject("Second").AddComponent<AudioChannel>();
+    const auto kept = Sine(1.0);
+    second.SetClip(kept);
+    second.Play();
+    channel.SetClip(Sine(1.0, 200));  // held by the channel alone
+    channel.Play();
+    world.StepFrames(2);
+    EXPECT_EQ(audio.bufferCount(), 2);
+    channel.SetClip(nullptr);
+    world.StepFrames(1);
+    EXPECT_EQ(audio.bufferCount(), 1);
+    // A new clip in the place of one that is gone gets samples of its own.
+    for (int i = 0; i < 3; ++i) {
+        channel.SetClip(Level(1.0, 0.125f * (i + 1)));
+        channel.Play();
+        world.StepFrames(2);
+    }
+    EXPECT_EQ(audio.bufferCount(), 2);
+    const Recording r = Finish();
+    ASSERT_EQ(r.frames(), 9 * kFrame);
+    EXPECT_NEAR(r.Left(9 * kFrame - 1), 0.375 + kept->samples[9 * kFrame - 1], 2 * kQuantum);
+}
+
 TEST(AudioDeviceTest, WithNoSoundDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     LogCapture log;
     auto device = AudioDevice::OpenSpeakers("splat-no-such-device");
