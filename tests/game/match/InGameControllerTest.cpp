@@ -158,6 +158,29 @@ TEST_F(InGameControllerTest, StartUpCopiesTheFlagsAndSetsUpTheFirstAttempt) {
     EXPECT_EQ(StartIndices(), (std::vector<int>{0, 1, 2}));
 }
 
+// The model and the characters share the controller's list; a copied controller (a prefab's
+// copy, say) must not share it with its original.
+TEST(SharedCharacterListTest, ACopyHasAListOfItsOwn) {
+    World w(testing_support::TestOptions());
+    game::CharacterControllerBase& a = w.CreateObject("A").AddComponent<game::CharacterControllerBase>();
+    game::CharacterControllerBase& b = w.CreateObject("B").AddComponent<game::CharacterControllerBase>();
+    game::InGameController::SharedCharacterList original;
+    original->emplace_back(&a);
+    game::InGameController::SharedCharacterList copy = original;
+    game::InGameController::SharedCharacterList assigned;
+    assigned = original;
+    for (const auto* other : {&copy, &assigned}) {
+        EXPECT_NE(other->shared(), original.shared());
+        ASSERT_EQ((*other)->size(), 1u);
+        EXPECT_EQ((**other)[0].Get(), &a);
+    }
+    copy->emplace_back(&b);
+    EXPECT_EQ(original->size(), 1u);
+    const auto alias = original.shared();
+    original->emplace_back(&b);
+    EXPECT_EQ(alias->size(), 2u);
+}
+
 // Every character gets a start point of its own, drawn with the world's seed.
 TEST_F(InGameControllerTest, RandomStartPositionsGiveEveryCharacterADifferentIndex) {
     std::set<std::vector<int>> orders;
