@@ -204,6 +204,12 @@ TEST_F(InGameMatchTest, DragRunReachesTheGoalAndTheNextStageIsPlayedAndKept) {
         // Finger down low on the screen, then up: straight ahead at full speed, along +z.
         run.input->Add(InputEvent::MouseDown(0, kDragStart));
         run.input->Add(InputEvent::MouseMove({kDragStart.x, kDragStart.y + 300}), 1);
+        // The first energy item lies on the way: running through it takes it, for two seconds.
+        SceneObject& energy = run.stages().Stage()->transform().Find("Energy/Energy0")->sceneObject();
+        ASSERT_TRUE(run.StepUntil([&] { return !energy.activeSelf(); }, 600)) << run.player().Position().z;
+        const int taken = run.frame();
+        ASSERT_TRUE(run.StepUntil([&] { return energy.activeSelf(); }, run.FramesOf(3)));
+        EXPECT_NEAR(run.frame() - taken, run.FramesOf(2), 1);
         ASSERT_TRUE(run.StepUntil([&] { return run.status() != Status::Play; }, 1200)) << run.player().Position().z;
         run.input->Add(InputEvent::MouseUp(0, {kDragStart.x, kDragStart.y + 300}));
 
