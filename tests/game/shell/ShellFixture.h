@@ -37,6 +37,7 @@ public:
 class ShellFixture : public ::testing::Test {
 protected:
     const engine::LogLevel previousFilter = engine::Log::Filter();
+    const engine::LogCapture quiet;  // keeps the warnings the tests expect off the console
     engine::World world{testing_support::TestOptions()};
 
     void SetUp() override {
