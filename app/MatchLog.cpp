@@ -46,9 +46,8 @@ std::string AttemptRecord::Line() const {
 
 MatchLog::MatchLog(engine::World& world) : probe_(world) {
     lastSeen_ = world.time().timeAsDouble();
-    sinkId_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
-        if (level == engine::LogLevel::Info) OnLog(message);
-    });
+    // Events, not log lines: the game registry shows only warnings, and hits still count.
+    sinkId_ = engine::Log::AddEventSink([this](std::string_view kind, std::string_view detail) { OnEvent(kind, detail); });
     Observe();
 }
 
@@ -78,7 +77,7 @@ void MatchLog::Observe() {
         if (const game::CharacterControllerBase* player = probe_.Player())
             if (const game::CharacterView* body = player->Character()) {
                 const std::string path = engine::ObjectPath(body->sceneObject());
-                hitOnPlayer_ = std::string(game::CharacterView::kEventHit) + ": '" + path + "' ";
+                hitOnPlayer_ = "'" + path + "' ";
                 hitByPlayer_ = "thrown by '" + path + "' ";
             }
     }
@@ -116,11 +115,11 @@ void MatchLog::End(Outcome outcome, int standing) {
     attempts_.push_back(a);
 }
 
-void MatchLog::OnLog(std::string_view message) {
-    if (ended_ || hitOnPlayer_.empty()) return;
-    if (message.starts_with(hitOnPlayer_)) {
+void MatchLog::OnEvent(std::string_view kind, std::string_view detail) {
+    if (ended_ || hitOnPlayer_.empty() || kind != game::CharacterView::kEventHit) return;
+    if (detail.starts_with(hitOnPlayer_)) {
         ++hitsTaken_;
-    } else if (message.starts_with(game::CharacterView::kEventHit) && message.find(hitByPlayer_) != std::string_view::npos) {
+    } else if (detail.find(hitByPlayer_) != std::string_view::npos) {
         ++hitsGiven_;
     }
 }

@@ -55,7 +55,7 @@ private:
     void Observe();
     void End(AttemptRecord::Outcome outcome, int standing);
     int Standing() const;
-    void OnLog(std::string_view message);
+    void OnEvent(std::string_view kind, std::string_view detail);
 
     bot::MatchProbe probe_;
     std::vector<AttemptRecord> attempts_;
@@ -67,7 +67,7 @@ private:
     int standing_ = 0;
     int hitsGiven_ = 0;
     int hitsTaken_ = 0;
-    std::string hitOnPlayer_;  // "hit: '<the player's body>' "
+    std::string hitOnPlayer_;  // "'<the player's body>' ": the hit's detail starts with it
     std::string hitByPlayer_;  // "thrown by '<the player's body>' "
     int sinkId_ = 0;
 };

@@ -12,6 +12,7 @@ struct LogState {
     bool muted = false;
     int nextId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
+    std::vector<std::pair<int, Log::EventSink>> eventSinks;
     int capturing = 0;
     std::vector<EventTally*> tallies;
 };
@@ -47,10 +48,13 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::Event(std::string_view kind, std::string_view detail) {
+    std::vector<std::pair<int, EventSink>> eventSinks;
     {
         std::lock_guard lock(State().mutex);
         for (EventTally* tally : State().tallies) ++tally->counts_.try_emplace(std::string(kind), 0).first->second;
+        eventSinks = State().eventSinks;
     }
+    for (auto& [id, sink] : eventSinks) sink(kind, detail);
     std::string text;
     text.reserve(kind.size() + 2 + detail.size());
     text.append(kind).append(": ").append(detail);
@@ -79,10 +83,18 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
+int Log::AddEventSink(EventSink sink) {
+    std::lock_guard lock(State().mutex);
+    const int id = State().nextId++;
+    State().eventSinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
 void Log::RemoveSink(int id) {
     std::lock_guard lock(State().mutex);
-    auto& sinks = State().sinks;
-    std::erase_if(sinks, [id](const auto& p) { return p.first == id; });
+    const auto same = [id](const auto& p) { return p.first == id; };
+    std::erase_if(State().sinks, same);
+    std::erase_if(State().eventSinks, same);
 }
 
 LogCapture::LogCapture() : previousFilter_(Log::Filter()) {

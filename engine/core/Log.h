@@ -16,6 +16,7 @@ const char* ToString(LogLevel level);
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
+    using EventSink = std::function<void(std::string_view kind, std::string_view detail)>;
 
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
@@ -25,7 +26,8 @@ public:
     static void Write(LogLevel level, std::string_view message);
     // Something that happened in play and is worth counting (a ball thrown, a hit, a
     // knock-out): written as the information "<kind>: <detail>", and counted by every
-    // EventTally alive whatever the filter, so a run can end with a summary of what happened.
+    // EventTally and heard by every event sink whatever the filter, so a run can end with a
+    // summary of what happened even when the game shows only warnings.
     static void Event(std::string_view kind, std::string_view detail);
 
     static void SetFilter(LogLevel lowestShown);
@@ -33,7 +35,8 @@ public:
     static void SetConsoleMuted(bool muted);
 
     static int AddSink(Sink sink);
-    static void RemoveSink(int id);
+    static int AddEventSink(EventSink sink);
+    static void RemoveSink(int id);  // either kind
 };
 
 // Collects every message written while it lives (for tests). Mutes the console meanwhile.

@@ -8,13 +8,13 @@
 #include "engine/scene/RefField.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ClickHandlers.h"
+#include "game/characters/CharacterControllerBase.h"
 #include "game/match/InGameConstant.h"
 #include "game/match/InGameModel.h"
 #include "game/storage/SaveData.h"
 
 namespace game {
 
-class CharacterControllerBase;
 class InGameCameraController;
 class InGameVariant;
 class InGameView;

@@ -120,6 +120,20 @@ TEST_F(MatchLogTest, ABallOnThePlayerIsAHitTakenAndItsKnockOutADeath) {
     EXPECT_EQ(a.standing, 1);
 }
 
+// The game registry shows only warnings; the report still counts the hits.
+TEST_F(MatchLogTest, HitsCountWhenTheLogShowsOnlyWarnings) {
+    engine::LogCapture quiet;
+    engine::Log::SetFilter(engine::LogLevel::Warning);
+    world.StepFrames(5);
+    auto model = NewAttempt(*thrower, *target, 1);
+    app::MatchLog match(world);
+    Throw(*thrower);
+    model->inGameStatus = Status::Success;
+    world.StepFrames(1);
+    ASSERT_EQ(match.AfterFrame(), 1);
+    EXPECT_EQ(match.attempts().at(0).hitsGiven, 1);
+}
+
 // A retry replaces the model while it plays; the attempt ends as a retry, counted from the
 // frame before, and the new one starts at once.
 TEST_F(MatchLogTest, AModelReplacedInPlayEndsTheAttemptAsARetry) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -28,13 +30,22 @@ TEST(LogEventTest, EventIsAnInformationAndEveryLiveTallyCountsItByKind) {
 }
 
 // The summary of a run counts what happened, not what the console was asked to show.
-TEST(LogEventTest, FilteredEventsAreStillCounted) {
+TEST(LogEventTest, FilteredEventsAreStillCountedAndHeard) {
     LogCapture capture;
     EventTally tally;
-    Log::SetFilter(LogLevel::Warning);
-    Log::Event("ball thrown", "'Thrower/Body' throws");
-    EXPECT_EQ(capture.Count(LogLevel::Info), 0);
-    EXPECT_EQ(tally.Count("ball thrown"), 1);
+    std::vector<std::string> heard;
+    const int sink = Log::AddEventSink([&](std::string_view kind, std::string_view detail) {
+        heard.push_back(std::string(kind) + "|" + std::string(detail));
+    });
+    for (const LogLevel filter : {LogLevel::Info, LogLevel::Warning}) {
+        Log::SetFilter(filter);
+        Log::Event("ball thrown", "'Thrower/Body' throws");
+    }
+    Log::RemoveSink(sink);
+    Log::Event("ball thrown", "after the sink went");
+    EXPECT_EQ(capture.Count(LogLevel::Info), 1);  // only the one under the Info filter
+    EXPECT_EQ(tally.Count("ball thrown"), 3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ball thrown|'Thrower/Body' throws", "ball thrown|'Thrower/Body' throws"}));
 }
 
 }  // namespace
