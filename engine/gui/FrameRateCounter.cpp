@@ -127,7 +127,7 @@ void FrameRateCounter::OnGUI() {
     const Vec2 screen = Screen::SizeOf(&world());
     const float scale = std::max(1.0f, std::min(screen.x, screen.y) / kReferenceShortSide);
     gui.SetScale(scale);
-    gui.TextPanel({screen.x / scale - kMargin, kMargin}, {1, 0}, lines_);
+    gui.TextPanel("FrameRateCounter", {screen.x / scale - kMargin, kMargin}, {1, 0}, lines_);
     gui.ResetTransform();
 }
 

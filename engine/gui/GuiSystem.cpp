@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
@@ -97,7 +98,7 @@ void GuiSystem::AfterLateUpdate() {
     if (begun_) CloseGuiFrame();  // a frame left open by an earlier one that threw
     open_ = true;
     scale_ = 1;
-    controls_ = 0;
+    placed_.clear();
     hasDrawing_ = false;
     displaySize_ = Screen::SizeOf(&world_);
 }
@@ -159,9 +160,20 @@ void GuiSystem::CloseGuiFrame() {
     begun_ = false;
 }
 
-const char* GuiSystem::NextWindowName() {
-    std::snprintf(windowName_, sizeof windowName_, "##gui%d", controls_++);
-    return windowName_;
+const char* GuiSystem::WindowName(char kind, std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key) * 31 + static_cast<unsigned char>(kind);
+    int count = 0;
+    auto it = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& p) { return p.key == hash; });
+    if (it == placed_.end())
+        placed_.push_back({hash, 1});
+    else
+        count = it->count++;
+    windowName_.assign("##");
+    windowName_ += kind;
+    windowName_.append(key);
+    windowName_ += '#';
+    windowName_ += std::to_string(count);
+    return windowName_.c_str();
 }
 
 bool GuiSystem::Button(std::string_view label, const Rect& area) {
@@ -173,7 +185,7 @@ bool GuiSystem::Button(std::string_view label, const Rect& area) {
     ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::Begin(NextWindowName(), nullptr, kControlFlags);
+    ImGui::Begin(WindowName('b', label), nullptr, kControlFlags);
     ImGui::SetWindowFontScale(s);
     const bool pressed = ImGui::InvisibleButton("button", size);
     const bool hovered = ImGui::IsItemHovered();
@@ -193,13 +205,14 @@ bool GuiSystem::Button(std::string_view label, const Rect& area) {
     return pressed;
 }
 
-void GuiSystem::TextPanel(const Vec2& anchor, const Vec2& pivot, std::span<const std::string> lines) {
+void GuiSystem::TextPanel(std::string_view name, const Vec2& anchor, const Vec2& pivot,
+                          std::span<const std::string> lines) {
     if (lines.empty() || !OpenGuiFrame()) return;
     const float s = scale_;
     ImGui::SetNextWindowPos(ImVec2(anchor.x * s, anchor.y * s), ImGuiCond_Always, ImVec2(pivot.x, pivot.y));
     ImGui::SetNextWindowBgAlpha(0.6f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPanelPadding[0] * s, kPanelPadding[1] * s));
-    ImGui::Begin(NextWindowName(), nullptr, kPanelFlags);
+    ImGui::Begin(WindowName('p', name), nullptr, kPanelFlags);
     ImGui::SetWindowFontScale(s);
     for (const std::string& line : lines) ImGui::TextUnformatted(line.data(), line.data() + line.size());
     ImGui::End();

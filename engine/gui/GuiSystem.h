@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Rect.h"
@@ -46,11 +47,13 @@ public:
 
     // A push button filling `area` (GUI units, before the scale) with `label` in its middle,
     // shown as written. True in the frame a press that began on it ends over it; false outside
-    // a pass. Controls are told apart by their order in the pass.
+    // a pass. A control is known from frame to frame by its kind and label (or name), and among
+    // those alike by their order in the pass, so others coming and going leave it be.
     bool Button(std::string_view label, const Rect& area);
-    // A translucent panel of text lines that takes no input. `anchor` is a point in GUI units;
-    // `pivot` is the point of the panel put there, (0, 0) its top-left and (1, 0) its top-right.
-    void TextPanel(const Vec2& anchor, const Vec2& pivot, std::span<const std::string> lines);
+    // A translucent panel of text lines that takes no input, known by `name`. `anchor` is a point
+    // in GUI units; `pivot` is the point of the panel put there, (0, 0) its top-left and (1, 0)
+    // its top-right.
+    void TextPanel(std::string_view name, const Vec2& anchor, const Vec2& pivot, std::span<const std::string> lines);
 
     bool inPass() const { return open_; }
     // Passes in which something was drawn, so far.
@@ -77,19 +80,23 @@ private:
     struct Context;
     bool OpenGuiFrame();  // false when there is no pass open
     void CloseGuiFrame();
-    const char* NextWindowName();
+    const char* WindowName(char kind, std::string_view key);
 
     World& world_;
     std::unique_ptr<Context> context_;  // made with the first frame
     Vec2 displaySize_{0, 0};
     float scale_ = 1;
-    int controls_ = 0;  // controls placed in this pass, for their names
+    struct Placed {
+        std::size_t key;
+        int count;
+    };
+    std::vector<Placed> placed_;  // controls of this pass by kind and label, for their names
     bool open_ = false;
     bool begun_ = false;       // the GUI frame of this pass has begun
     bool hasDrawing_ = false;  // the last pass drew something
     double lastFrameAt_ = -1;  // real time of the last GUI frame
     std::uint64_t framesDrawn_ = 0;
-    char windowName_[24] = {};
+    std::string windowName_;
 };
 
 }  // namespace engine
