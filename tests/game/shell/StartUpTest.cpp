@@ -8,6 +8,7 @@
 #include "game/match/GameVariant.h"
 #include "game/match/InGameController.h"
 #include "game/match/InGameVariant.h"
+#include "game/shell/InGameScene.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/ShellFixture.h"
 #include "game/sound/SoundManager.h"
@@ -47,7 +48,8 @@ TEST_F(StartUpTest, MainHandsItsSettingsOverThenMovesOnToInGameWithTheRegistryAn
     EXPECT_EQ(world.sceneName(), "InGame");
     EXPECT_TRUE(registryRef);
     EXPECT_TRUE(variant && threads && sound) << "the managers below the registry stay";
-    EXPECT_EQ(game::SceneBase::Instance(), nullptr) << "the boot scene's object went with its scene";
+    EXPECT_NE(dynamic_cast<game::InGameScene*>(game::SceneBase::Instance()), nullptr)
+        << "the boot scene's object went with its scene, and the match scene's took charge";
     EXPECT_EQ(world.FindObjectsOfType<game::GameVariant>().size(), 1u) << "the match scene's own one stood down";
 
     world.StepFrames(119);
