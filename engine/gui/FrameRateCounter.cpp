@@ -20,7 +20,8 @@ namespace engine {
 namespace {
 
 constexpr float kMargin = 16;                 // GUI units from the screen's edges
-constexpr float kReferenceShortSide = 540;    // a shorter side of this many pixels draws at scale 1
+constexpr float kReferenceShortSide = 1080;   // a shorter side of this many pixels draws at scale 1
+constexpr float kSmallestScale = 0.5f;        // below it the text could not be read
 constexpr double kIntervalTolerance = 1e-9;   // frame times added up land a hair short of the interval
 
 // Text into a line whose room is kept from reading to reading.
@@ -125,7 +126,7 @@ void FrameRateCounter::OnGUI() {
 
     GuiSystem& gui = GuiSystem::Of(world());
     const Vec2 screen = Screen::SizeOf(&world());
-    const float scale = std::max(1.0f, std::min(screen.x, screen.y) / kReferenceShortSide);
+    const float scale = std::max(kSmallestScale, std::min(screen.x, screen.y) / kReferenceShortSide);
     gui.SetScale(scale);
     gui.TextPanel("FrameRateCounter", {screen.x / scale - kMargin, kMargin}, {1, 0}, lines_);
     gui.ResetTransform();

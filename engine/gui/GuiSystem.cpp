@@ -2,12 +2,15 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -29,6 +32,7 @@ constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWi
                                          ImGuiWindowFlags_NoMove;
 constexpr float kPanelPadding[2] = {8, 6};
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
+constexpr float kFontSize = 26;  // pixels at scale 1
 
 std::atomic<std::uint64_t> fontSerials{0};
 
@@ -49,19 +53,20 @@ void LogRecovered(void*, const char* format, ...) {
 // worlds that never show the GUI do not build a font.
 struct GuiSystem::Context {
     ImGuiContext* imgui = nullptr;
+    std::vector<char> fontFile;           // the font's bytes, which the atlas reads but does not own
     unsigned char* fontPixels = nullptr;  // owned by the context's font atlas
     int fontWidth = 0;
     int fontHeight = 0;
     std::uint64_t serial = ++fontSerials;
 
-    Context() {
+    explicit Context(const std::filesystem::path& fontPath) {
         imgui = ImGui::CreateContext();
         ImGui::SetCurrentContext(imgui);
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // nothing of the GUI is kept between runs
         io.LogFilename = nullptr;
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // the GL pass draws with base vertices
-        io.Fonts->AddFontDefault();
+        AddFont(io, fontPath);
         io.Fonts->GetTexDataAsAlpha8(&fontPixels, &fontWidth, &fontHeight);
         ImGui::StyleColorsDark();
         ImGuiStyle& style = ImGui::GetStyle();
@@ -74,6 +79,26 @@ struct GuiSystem::Context {
     ~Context() { ImGui::DestroyContext(imgui); }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
+
+    // The font file at the GUI's size; ImGui's own font when it cannot be read. ImGui stops
+    // the program on a file it cannot open or read as a font, so both are checked here first.
+    void AddFont(ImGuiIO& io, const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) fontFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(fontFile.data());
+        stbtt_fontinfo info;
+        const int offset = fontFile.size() > 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
+        if (offset >= 0 && stbtt_InitFont(&info, bytes, offset)) {
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false;
+            config.OversampleH = 2;
+            if (io.Fonts->AddFontFromMemoryTTF(fontFile.data(), static_cast<int>(fontFile.size()), kFontSize, &config))
+                return;
+        }
+        Log::Error("GUI pass: the font '" + path.string() + "' cannot be read; ImGui's own font is used");
+        fontFile.clear();
+        io.Fonts->AddFontDefault();
+    }
 };
 
 GuiSystem& GuiSystem::Of(World& world) {
@@ -110,7 +135,7 @@ void GuiSystem::Draw() {
 
 bool GuiSystem::OpenGuiFrame() {
     if (!open_) return false;
-    if (!context_) context_ = std::make_unique<Context>();
+    if (!context_) context_ = std::make_unique<Context>(fontFile_);
     ImGui::SetCurrentContext(context_->imgui);
     if (begun_) return true;
 
@@ -198,8 +223,10 @@ bool GuiSystem::Button(std::string_view label, const Rect& area) {
     const char* text = label.data();
     const char* textEnd = text + label.size();
     const ImVec2 textSize = ImGui::CalcTextSize(text, textEnd);
-    draw->AddText(ImVec2(at.x + (size.x - textSize.x) * 0.5f, at.y + (size.y - textSize.y) * 0.5f),
-                  ImGui::GetColorU32(ImGuiCol_Text), text, textEnd);
+    const ImVec4 clip(at.x, at.y, at.x + size.x, at.y + size.y);  // a long label stays on its button
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
+                  ImVec2(at.x + (size.x - textSize.x) * 0.5f, at.y + (size.y - textSize.y) * 0.5f),
+                  ImGui::GetColorU32(ImGuiCol_Text), text, textEnd, 0.0f, &clip);
     ImGui::End();
     ImGui::PopStyleVar(2);
     return pressed;

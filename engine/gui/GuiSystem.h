@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,6 +37,11 @@ public:
     ~GuiSystem() override;
     GuiSystem(const GuiSystem&) = delete;
     GuiSystem& operator=(const GuiSystem&) = delete;
+
+    static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The font of the GUI, read with its first frame; one that cannot be read is named in the
+    // log and ImGui's own small font is used.
+    void SetFontFile(std::filesystem::path file) { fontFile_ = std::move(file); }
 
     // ---- for OnGUI
     // A uniform scale about the top-left corner for the controls that follow in this pass (their
@@ -83,6 +89,7 @@ private:
     const char* WindowName(char kind, std::string_view key);
 
     World& world_;
+    std::filesystem::path fontFile_ = kDefaultFontFile;
     std::unique_ptr<Context> context_;  // made with the first frame
     Vec2 displaySize_{0, 0};
     float scale_ = 1;

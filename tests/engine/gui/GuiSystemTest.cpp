@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Screen.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -257,6 +259,30 @@ TEST_F(GuiSystemTest, AScaleThatIsNotAboveZeroIsRefusedAndEveryPassStartsAtOne) 
     EXPECT_FLOAT_EQ(gui.scale(), 3);
     world.StepFrames(1);
     EXPECT_FLOAT_EQ(gui.scale(), 1) << "a scale left set does not reach the next frame";
+}
+
+TEST_F(GuiSystemTest, AFontThatCannotBeReadIsNamedAndTheGuiWorksWithImGuisOwn) {
+    testing_support::TempFolder folder("gui-font");
+    const std::filesystem::path notAFont = folder.path() / "notes.ttf";
+    std::ofstream(notAFont) << "these are not the glyphs you are looking for";
+    for (const std::filesystem::path& file : {folder.path() / "missing.ttf", notAFont}) {
+        SCOPED_TRACE(file.string());
+        World w{testing_support::TestOptions()};
+        Screen::Of(w).SetSize(1080, kHeight);
+        auto source = std::make_unique<ScriptedInput>();
+        source->Add(InputEvent::MouseDown(0, In(150, 150)), 2);
+        source->Add(InputEvent::MouseUp(0, In(150, 150)), 3);
+        InputState::Of(w).SetSource(std::move(source));
+        GuiSystem::Of(w).SetFontFile(file);
+        TestButton& button = w.CreateObject("Button").AddComponent<TestButton>();
+        LogCapture log;
+        w.StepFrames(6);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "GUI pass: the font '" + file.string() +
+                                                      "' cannot be read; ImGui's own font is used"));
+        EXPECT_EQ(button.pressedIn.size(), 1u);
+        EXPECT_NE(GuiSystem::Of(w).fontImage().pixels, nullptr);
+    }
 }
 
 TEST_F(GuiSystemTest, TwoWorldsKeepTheirOwnGui) {
