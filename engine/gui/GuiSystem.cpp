@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -111,8 +112,8 @@ GuiSystem::GuiSystem(World& world) : world_(world) {}
 GuiSystem::~GuiSystem() = default;
 
 void GuiSystem::SetScale(float scale) {
-    if (!(scale > 0)) {
-        Log::Error("GUI pass: a scale of " + std::to_string(scale) + " is not above 0; the scale stays " +
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        Log::Error("GUI pass: a scale of " + std::to_string(scale) + " is not a number above 0; the scale stays " +
                    std::to_string(scale_));
         return;
     }

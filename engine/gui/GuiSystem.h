@@ -45,8 +45,8 @@ public:
 
     // ---- for OnGUI
     // A uniform scale about the top-left corner for the controls that follow in this pass (their
-    // places, sizes and text). Every pass starts at 1. A scale that is not above 0 is refused
-    // with an error in the log.
+    // places, sizes and text). Every pass starts at 1. A scale that is not a number above 0 is
+    // refused with an error in the log.
     void SetScale(float scale);
     void ResetTransform() { scale_ = 1; }
     float scale() const { return scale_; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,14 +249,14 @@ TEST_F(GuiSystemTest, ButtonsOutsideThePassAreNotDrawnAndNeverPressed) {
     EXPECT_EQ(GuiSystem::Of(world).framesDrawn(), 0u);
 }
 
-TEST_F(GuiSystemTest, AScaleThatIsNotAboveZeroIsRefusedAndEveryPassStartsAtOne) {
+TEST_F(GuiSystemTest, AScaleThatIsNotANumberAboveZeroIsRefusedAndEveryPassStartsAtOne) {
     GuiSystem& gui = GuiSystem::Of(world);
     gui.SetScale(3);
     {
         LogCapture log;
-        gui.SetScale(0);
-        gui.SetScale(-1);
-        EXPECT_EQ(log.Count(LogLevel::Error), 2);
+        for (const float refused : {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::nanf("")})
+            gui.SetScale(refused);
+        EXPECT_EQ(log.Count(LogLevel::Error), 4);
     }
     EXPECT_FLOAT_EQ(gui.scale(), 3);
     world.StepFrames(1);
