@@ -173,6 +173,22 @@ TEST_F(DebugFpsCounterAloneTest, WithoutACounterTheErrorNamesTheObjectAndTheButt
     EXPECT_EQ(d.debugType, DebugType::FPSOnly);
 }
 
+TEST_F(DebugFpsCounterAloneTest, ASecondButtonIsDroppedSoOnePressMovesOneCounter) {
+    engine::SceneObject& first = world.CreateObject("First");
+    FrameRateCounter& firstCounter = first.AddComponent<FrameRateCounter>();
+    DebugFpsCounter& kept = first.AddComponent<DebugFpsCounter>();
+    engine::SceneObject& second = world.CreateObject("Second");
+    second.AddComponent<FrameRateCounter>();
+    DebugFpsCounter& dropped = second.AddComponent<DebugFpsCounter>();
+    EXPECT_FALSE(dropped.alive());
+    Shown(kept);
+    EXPECT_EQ(DebugFpsCounter::Instance(), &kept);
+    EXPECT_EQ(second.GetComponent<DebugFpsCounter>(), nullptr);
+    Click({100, 100});
+    EXPECT_EQ(kept.debugType, DebugType::FPSOnly);
+    EXPECT_EQ(firstCounter.mode(), FrameRateCounterMode::Normal);
+}
+
 TEST_F(DebugFpsCounterAloneTest, SceneDataSetsTheButtonAndTheReferenceSize) {
     engine::World& w = world;
     const std::string text = R"({"objects": [{"name": "Loaded", "components": [
