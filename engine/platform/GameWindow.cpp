@@ -32,29 +32,37 @@ private:
     std::shared_ptr<DeviceInput> device_;
 };
 
-struct SdlVideo {
-    SdlVideo() {
+// SDL's video, started by the first window and kept for the life of the process with its GL
+// library loaded: closing the last GL window would otherwise unload the driver only for the
+// next window to load it again, and would leave the driver's one-time allocations unreachable
+// (reported as leaks). A game opens its window once, so nothing is held that would be freed.
+void StartVideo() {
+    static const bool started = [] {
         // Touches arrive as fingers only, and the mouse as the mouse: neither is made into the
         // other by SDL, so one touch is never read twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-};
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            const std::string reason = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("cannot load OpenGL: " + reason);
+        }
+        return true;
+    }();
+    (void)started;
+}
 
 }  // namespace
 
 struct GameWindow::State {
     GameWindowOptions options;
-    SdlVideo video;
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, void (*)(SDL_GLContext)> context{nullptr, SDL_GL_DeleteContext};
     std::shared_ptr<DeviceInput> device = std::make_shared<DeviceInput>();
     World* world = nullptr;
+    std::function<bool(const SDL_Event&)> listener;
     bool closed = false;
     bool paused = false;
     float scaleBeforePause = 1;
@@ -193,7 +201,9 @@ void GameWindow::State::Handle(const SDL_Event& e, GameWindow& owner) {
     }
 }
 
-GameWindow::GameWindow(GameWindowOptions options) : state_(std::make_unique<State>()) {
+GameWindow::GameWindow(GameWindowOptions options) {
+    StartVideo();
+    state_ = std::make_unique<State>();
     State& s = *state_;
     s.options = std::move(options);
     const int logicalW = std::max(s.options.logicalWidth, 1), logicalH = std::max(s.options.logicalHeight, 1);
@@ -240,14 +250,22 @@ void GameWindow::Attach(World& world) {
 bool GameWindow::PumpEvents() {
     State& s = *state_;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) s.Handle(e, *this);
+    while (SDL_PollEvent(&e)) {
+        // Closing is never the listener's to keep.
+        if (s.listener && s.listener(e) && e.type != SDL_QUIT) continue;
+        s.Handle(e, *this);
+    }
     s.FollowDrawable();
     // Paused stays paused, whatever set the time scale meanwhile.
     if (s.paused && s.world) s.world->time().SetTimeScale(0);
     return !s.closed;
 }
 
-bool GameWindow::RunFrame(gl::Renderer& renderer) {
+void GameWindow::SetEventListener(std::function<bool(const SDL_Event&)> listener) {
+    state_->listener = std::move(listener);
+}
+
+bool GameWindow::RunFrame(gl::Renderer& renderer, const std::function<void()>& overlay) {
     State& s = *state_;
     if (!PumpEvents()) return false;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -259,6 +277,7 @@ bool GameWindow::RunFrame(gl::Renderer& renderer) {
         renderer.SetCaption(s.paused ? kPausedCaption : "");
         renderer.Draw(*s.world, target());
     }
+    if (overlay) overlay();
     Present();
     if (s.targetFrameRate > 0) {
         const double frame = 1.0 / s.targetFrameRate;

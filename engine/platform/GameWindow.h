@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/RenderTarget.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -46,9 +49,14 @@ public:
     // Takes every waiting event. False once the window was closed (or the app asked to quit).
     bool PumpEvents();
     // One frame: events, the world's frame over the real time since the last one (at most
-    // 0.1 s, so a stall does not race the game), drawing with the pause caption, presenting,
-    // then waiting for the target frame rate. False, with nothing stepped, once closed.
-    bool RunFrame(gl::Renderer& renderer);
+    // 0.1 s, so a stall does not race the game), drawing with the pause caption, then
+    // `overlay` (a debug GUI, say) over it, presenting, and waiting for the target frame rate.
+    // False, with nothing stepped, once closed.
+    bool RunFrame(gl::Renderer& renderer, const std::function<void()>& overlay = {});
+
+    // Sees every SDL event before the window does (a debug GUI's backend); returning true keeps
+    // the event from the game. None by default.
+    void SetEventListener(std::function<bool(const SDL_Event&)> listener);
     void Present();
 
     void SetPaused(bool paused);

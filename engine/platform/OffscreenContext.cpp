@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -21,39 +20,22 @@ std::string EglFault(const char* step) {
     return std::string("off-screen GL: ") + step + " failed (EGL error " + code + ")";
 }
 
-// EGL has one display per platform in a process, and eglTerminate ends it for every user:
-// the contexts share it and the last one to go terminates it.
-class SharedDisplay {
-public:
-    static EGLDisplay Acquire() {
-        const std::lock_guard lock(mutex_);
-        if (users_ == 0) {
-            if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
-                throw std::runtime_error("off-screen GL: EGL has no surfaceless platform (Mesa's EGL is needed)");
-            EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display == EGL_NO_DISPLAY) throw std::runtime_error(EglFault("eglGetPlatformDisplay(surfaceless)"));
-            EGLint major = 0, minor = 0;
-            if (!eglInitialize(display, &major, &minor)) throw std::runtime_error(EglFault("eglInitialize"));
-            display_ = display;
-        }
-        ++users_;
-        return display_;
-    }
-    static void Release() {
-        const std::lock_guard lock(mutex_);
-        if (--users_ == 0) {
-            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglTerminate(display_);
-            eglReleaseThread();
-            display_ = EGL_NO_DISPLAY;
-        }
-    }
-
-private:
-    static inline std::mutex mutex_;
-    static inline int users_ = 0;
-    static inline EGLDisplay display_ = EGL_NO_DISPLAY;
-};
+// Mesa's surfaceless display, opened by the first context and kept for the life of the
+// process. EGL has one display per platform, shared by every context in it; terminating it as
+// the last context goes would unload the driver only to load it again for the next one, and
+// would leave the driver's one-time allocations unreachable (reported as leaks).
+EGLDisplay SurfacelessDisplay() {
+    static const EGLDisplay display = [] {
+        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+            throw std::runtime_error("off-screen GL: EGL has no surfaceless platform (Mesa's EGL is needed)");
+        EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d == EGL_NO_DISPLAY) throw std::runtime_error(EglFault("eglGetPlatformDisplay(surfaceless)"));
+        EGLint major = 0, minor = 0;
+        if (!eglInitialize(d, &major, &minor)) throw std::runtime_error(EglFault("eglInitialize"));
+        return d;
+    }();
+    return display;
+}
 
 }  // namespace
 
@@ -94,7 +76,6 @@ struct OffscreenContext::State {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
-        if (display != EGL_NO_DISPLAY) SharedDisplay::Release();
     }
 };
 
@@ -103,7 +84,7 @@ OffscreenContext::OffscreenContext(int width, int height, int samples) : state_(
     s.samples = std::clamp(samples, 1, 16);
     s.width = std::max(width, 1);
     s.height = std::max(height, 1);
-    s.display = SharedDisplay::Acquire();
+    s.display = SurfacelessDisplay();
     if (!eglBindAPI(EGL_OPENGL_API)) throw std::runtime_error(EglFault("eglBindAPI(OpenGL)"));
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;

@@ -163,6 +163,36 @@ TEST_F(GameWindowTest, ClosingEndsTheLoopWithoutAnotherFrame) {
     EXPECT_EQ(world.time().frameCount(), frames);
 }
 
+TEST_F(GameWindowTest, AListenerSeesEventsFirstAndKeepsWhatItTakesButNeverTheClose) {
+    int seen = 0;
+    window->SetEventListener([&](const SDL_Event& e) {
+        ++seen;
+        return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_QUIT;
+    });
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Frame();
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(input().ButtonPressed(0)) << "taken by the listener";
+    EXPECT_NE(input().FindTouch(0), nullptr) << "left to the game";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(window->PumpEvents());
+}
+
+TEST_F(GameWindowTest, TheOverlayDrawsAfterTheWorldInTheSameFrame) {
+    gl::Renderer renderer;
+    int calls = 0;
+    std::uint64_t frameSeen = 0;
+    ASSERT_TRUE(window->RunFrame(renderer, [&] {
+        ++calls;
+        frameSeen = world.time().frameCount();
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(frameSeen, world.time().frameCount());
+}
+
 TEST_F(GameWindowTest, F11SwitchesFullScreenAndBack) {
     ASSERT_FALSE(window->fullScreen());
     Key(SDLK_F11);
