@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR]\n"
     "                 [--data-dir DIR] [--bot] [--matches N] [--record FILE] [--input FILE]\n"
-    "                 [--offscreen] [--screenshot FILE.png] [--audio-out FILE.wav] [--help] [--version]\n";
+    "                 [--offscreen] [--screenshot FILE.png] [--audio-out FILE.wav] [--size WxH] [--help] [--version]\n";
 
 // CLI11's layout with our own usage line, and each option showing only the name of its value.
 class UsageFormatter final : public CLI::Formatter {
@@ -55,23 +55,37 @@ CLI::Validator EndsWith(const std::string& extension) {
         "");
 }
 
+// "WxH": two whole numbers from 1 to 16384 (the largest picture the game writes).
+constexpr int kLargestSide = 16384;
+bool ParseSize(const std::string& value, int& width, int& height) {
+    const std::size_t x = value.find('x');
+    if (x == std::string::npos) return false;
+    const auto side = [](const char* from, const char* to, int& out) {
+        const auto [end, ec] = std::from_chars(from, to, out);
+        return ec == std::errc() && end == to && out >= 1 && out <= kLargestSide;
+    };
+    return side(value.data(), value.data() + x, width) && side(value.data() + x + 1, value.data() + value.size(), height);
+}
+
 const CLI::Validator kNotEmpty(
     [](std::string& value) -> std::string { return value.empty() ? "needs a name, not an empty one" : std::string(); },
     "");
 
-std::unique_ptr<CLI::App> MakeApp(AppOptions& o) {
+std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText) {
     auto app = std::make_unique<CLI::App>("", "splatdash");
     app->formatter(std::make_shared<UsageFormatter>());
     app->set_help_flag("-h,--help", "print this and stop");
     app->set_version_flag("--version", AppOptions::VersionText(), "print the version and stop");
 
-    app->add_flag("--headless", o.headless,
+    CLI::Option* headless = app->add_flag("--headless", o.headless,
                   "run without a window, GL or audio, on a fixed frame time, then print\n"
                   "one line counting the balls thrown, hits and knock-outs");
     app->add_option("--scene", o.scene, "the scene to start in (assets/scenes/NAME.json; default Main)")
         ->type_name("NAME")
         ->check(kNotEmpty);
-    app->add_option("--frames", o.frames, "frames to run headless (default 600)")
+    app->add_option("--frames", o.frames,
+                    "frames to run (default 600; the window runs until it is closed unless\n"
+                    "this is given)")
         ->type_name("N")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
     app->add_option("--seed", o.seed, "seed of the random generator (default 1)")
@@ -100,14 +114,32 @@ std::unique_ptr<CLI::App> MakeApp(AppOptions& o) {
             ->type_name("FILE")
             ->check(kNotEmpty);
     bot->excludes(input);
-    CLI::Option* offscreen = app->add_flag("--offscreen", o.offscreen, "render without a display (needs the renderer)");
+    CLI::Option* offscreen =
+        app->add_flag("--offscreen", o.offscreen,
+                      "draw every frame without a display, on the fixed frame time and seed of\n"
+                      "--headless: the same match, drawn");
     app->add_option("--screenshot", o.screenshotFile, "with --offscreen: write the last frame to FILE.png")
         ->type_name("FILE.png")
         ->check(EndsWith(".png"))
         ->needs(offscreen);
-    app->add_option("--audio-out", o.audioOutFile, "write the sound mix to FILE.wav (needs the sound output)")
+    app->add_option("--audio-out", o.audioOutFile,
+                    "mix the sound into FILE.wav instead of the speakers, exactly as long\n"
+                    "as the game time played (also headless)")
         ->type_name("FILE.wav")
         ->check(EndsWith(".wav"));
+    app->add_option("--size", sizeText,
+                    "the screen in pixels (default 1080x1920): of the game headless and\n"
+                    "off-screen, the window's shape otherwise")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int w = 0, h = 0;
+                if (ParseSize(value, w, h)) return {};
+                return "needs a width and height from 1 to " + std::to_string(kLargestSide) +
+                       " such as 540x960, not '" + value + "'";
+            },
+            ""));
+    headless->excludes(offscreen);
     return app;
 }
 
@@ -119,12 +151,14 @@ std::string AppOptions::UsageLine() { return kUsageLine; }
 
 std::string AppOptions::Usage() {
     AppOptions o;
-    return MakeApp(o)->help();
+    std::string size;
+    return MakeApp(o, size)->help();
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
-    const auto app = MakeApp(o);
+    std::string size;
+    const auto app = MakeApp(o, size);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
         app->parse(reversed);
@@ -138,6 +172,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         error = e.what();
         return std::nullopt;
     }
+    o.framesSet = app->count("--frames") > 0;
+    if (!size.empty()) ParseSize(size, o.width, o.height);
     if (o.matches > 0 && !o.bot && o.inputFile.empty()) {
         error = "--matches needs someone to play: add --bot or --input FILE";
         return std::nullopt;

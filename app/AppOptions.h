@@ -11,6 +11,7 @@ struct AppOptions {
     bool headless = false;
     std::string scene = "Main";
     int frames = 600;
+    bool framesSet = false;  // --frames was given (the window otherwise runs until it is closed)
     std::uint32_t seed = 1;
     bool printTree = false;
     std::string assetsDir;  // empty: the built-in assets folder
@@ -19,11 +20,12 @@ struct AppOptions {
     std::string inputFile;   // empty: the input does not come from a recording
     bool bot = false;        // the player bot plays
     int matches = 0;         // 0: run --frames frames; otherwise play this many attempts
-    // Reserved for the renderer and the sound output: accepted, and refused at run time until
-    // they exist.
-    bool offscreen = false;
-    std::string screenshotFile;
-    std::string audioOutFile;
+    bool offscreen = false;       // draw every frame without a display, on the headless frame time
+    std::string screenshotFile;   // with offscreen: the last frame goes there
+    std::string audioOutFile;     // the sound mix goes there instead of the speakers
+    // The game's screen in pixels (headless and off-screen), or the shape of the window.
+    int width = 1080;
+    int height = 1920;
 
     // Parses argv (without the program name); on a bad argument returns none and sets `error`
     // to a message that names the argument.

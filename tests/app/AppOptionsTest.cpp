@@ -21,18 +21,24 @@ TEST(AppOptionsTest, DefaultsWithNoArguments) {
     EXPECT_EQ(o->matches, 0);
     EXPECT_TRUE(o->recordFile.empty() && o->inputFile.empty());
     EXPECT_FALSE(o->offscreen);
+    EXPECT_FALSE(o->framesSet);
+    EXPECT_EQ(o->width, 1080);
+    EXPECT_EQ(o->height, 1920);
 }
 
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
     std::string error;
-    const auto o = Parse({"--headless", "--scene", "InGame", "--frames", "42", "--seed", "4294967295", "--print-tree",
+    const auto o = Parse({"--scene", "InGame", "--frames", "42", "--seed", "4294967295", "--print-tree",
                           "--assets", "a", "--data-dir", "d", "--bot", "--matches", "7", "--record", "r.txt",
-                          "--offscreen", "--screenshot", "s.png", "--audio-out", "o.wav"},
+                          "--offscreen", "--screenshot", "s.png", "--audio-out", "o.wav", "--size", "16384x1"},
                          error);
     ASSERT_TRUE(o) << error;
-    EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->headless);
     EXPECT_EQ(o->scene, "InGame");
     EXPECT_EQ(o->frames, 42);
+    EXPECT_TRUE(o->framesSet);
+    EXPECT_EQ(o->width, 16384);
+    EXPECT_EQ(o->height, 1);
     EXPECT_EQ(o->seed, 4294967295u);
     EXPECT_TRUE(o->printTree);
     EXPECT_EQ(o->assetsDir, "a");
@@ -43,6 +49,13 @@ TEST(AppOptionsTest, EveryOptionReachesItsField) {
     EXPECT_TRUE(o->offscreen);
     EXPECT_EQ(o->screenshotFile, "s.png");
     EXPECT_EQ(o->audioOutFile, "o.wav");
+
+    const auto headless = Parse({"--headless", "--audio-out", "mix.wav", "--size", "270x480"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_TRUE(headless->headless);
+    EXPECT_EQ(headless->audioOutFile, "mix.wav");
+    EXPECT_EQ(headless->width, 270);
+    EXPECT_EQ(headless->height, 480);
 }
 
 TEST(AppOptionsTest, InputReplaysWithMatches) {
@@ -94,6 +107,13 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedByName) {
         {{"--screenshot", "shot.png"}, "--screenshot requires --offscreen"},
         {{"--offscreen", "--screenshot", "shot.jpg"}, "--screenshot: needs a .png file, not 'shot.jpg'"},
         {{"--audio-out", "mix.ogg"}, "--audio-out: needs a .wav file, not 'mix.ogg'"},
+        {{"--headless", "--offscreen"}, "--headless excludes --offscreen"},
+        {{"--size", "540"}, "--size: needs a width and height from 1 to 16384 such as 540x960, not '540'"},
+        {{"--size", "0x960"}, "--size: needs a width and height from 1 to 16384 such as 540x960, not '0x960'"},
+        {{"--size", "540x16385"}, "not '540x16385'"},
+        {{"--size", "540x-9"}, "not '540x-9'"},
+        {{"--size", "x960"}, "not 'x960'"},
+        {{"--size", "540x960x2"}, "not '540x960x2'"},
         {{"--scene"}, "--scene"},
     };
     for (const Case& c : cases) {
@@ -111,7 +131,7 @@ TEST(AppOptionsTest, UsageListsEveryOption) {
     EXPECT_EQ(usage.rfind(AppOptions::UsageLine(), 0), 0u);
     for (const char* option : {"--headless", "--scene NAME", "--frames N", "--seed S", "--print-tree", "--assets DIR",
                                "--data-dir DIR", "--bot", "--matches N", "--record FILE", "--input FILE", "--offscreen",
-                               "--screenshot FILE.png", "--audio-out FILE.wav", "-h,--help", "--version"}) {
+                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "-h,--help", "--version"}) {
         SCOPED_TRACE(option);
         const std::string line = "\n  " + std::string(option);
         const bool listed = usage.find(line + " ") != std::string::npos || usage.find(line + "\n") != std::string::npos;

@@ -1,13 +1,16 @@
-#include "app/HeadlessRun.h"
+#include "app/GameRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <vector>
 
 #include "app/LogTally.h"
 #include "app/MatchLog.h"
 #include "app/bot/PlayerBot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputFileError.h"
 #include "engine/input/InputState.h"
@@ -61,7 +64,8 @@ std::string SceneNames(const std::filesystem::path& assets) {
 
 }  // namespace
 
-int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, std::ostream& out, std::ostream& err) {
+int RunGame(const AppOptions& options, const std::filesystem::path& assets, FrameDriver& driver, std::ostream& out,
+            std::ostream& err) {
     const std::filesystem::path sceneFile = assets / "scenes" / (options.scene + ".json");
     if (std::error_code ec; !std::filesystem::is_regular_file(sceneFile, ec)) {
         err << "error: there is no scene '" << options.scene << "' (" << sceneFile.string()
@@ -80,7 +84,9 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, 
     engine::World world(std::move(wo));
     const LogTally logged;
 
-    // The input is in place before the scene loads, so that its first frame is the scene's.
+    // The device's input and screen, then what replaces its input: all in place before the
+    // scene loads, so that its first frame is the scene's.
+    driver.Attach(world);
     engine::InputState& input = engine::InputState::Of(world);
     if (!options.inputFile.empty()) {
         try {
@@ -96,6 +102,14 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, 
     if (!options.recordFile.empty()) {
         try {
             input.StartRecording(options.recordFile);
+        } catch (const std::runtime_error& e) {
+            err << "error: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (!options.audioOutFile.empty()) {
+        try {
+            engine::AudioSystem::Of(world).SetDevice(engine::AudioDevice::OpenLoopback(options.audioOutFile));
         } catch (const std::runtime_error& e) {
             err << "error: " << e.what() << "\n";
             return 1;
@@ -121,25 +135,33 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, 
         for (std::size_t i = attempts.size() - static_cast<std::size_t>(ended); i < attempts.size(); ++i)
             out << attempts[i].Line() << "\n";
     };
+    bool closed = false;
     if (options.matches > 0) {
+        // A player at the window takes the time they take; a run on its own is stuck when its
+        // game time runs far past what the attempts should need.
         const float frameTime = world.project().headlessFrameTime;
         const double limit = kAttemptSecondsLimit * options.matches;
-        const auto maxFrames = static_cast<long long>(std::ceil(limit / frameTime));
+        const long long maxFrames = driver.interactive() ? std::numeric_limits<long long>::max()
+                                                         : static_cast<long long>(std::ceil(limit / frameTime));
         long long frame = 0;
         while (static_cast<int>(match.attempts().size()) < options.matches && frame < maxFrames) {
-            world.StepFrame(frameTime);
+            if (!driver.NextFrame(world)) {
+                closed = true;
+                break;
+            }
             ++frame;
             report(match.AfterFrame());
         }
-        if (static_cast<int>(match.attempts().size()) < options.matches) {
+        if (!closed && static_cast<int>(match.attempts().size()) < options.matches) {
             err << "error: " << options.matches << " attempts asked for, " << match.attempts().size()
                 << " ended in " << world.time().time() << " game seconds; attempt "
                 << match.attempts().size() + 1 << " did not end\n";
             status = 1;
         }
     } else {
-        for (int i = 0; i < options.frames; ++i) {
-            world.StepFrame(world.project().headlessFrameTime);
+        const bool untilClosed = driver.interactive() && !options.framesSet;
+        for (long long i = 0; untilClosed || i < options.frames; ++i) {
+            if (!driver.NextFrame(world)) break;
             report(match.AfterFrame());
         }
     }
@@ -147,6 +169,19 @@ int RunHeadless(const AppOptions& options, const std::filesystem::path& assets, 
     if (options.matches > 0) out << logged.Line() << "\n";
     if (options.printTree) engine::PrintTree(world, out);
     out << EventSummary(events) << "\n";
+    // Last, where a person sees them: the files the run made.
+    if (!driver.Finish(out, err)) status = 1;
+    if (!options.audioOutFile.empty()) {
+        try {
+            engine::AudioDevice& device = engine::AudioSystem::Of(world).device();
+            device.Finish();
+            out << "sound: " << options.audioOutFile << " ("
+                << static_cast<double>(device.renderedFrames()) / device.sampleRate() << " s)\n";
+        } catch (const engine::SoundFileError& e) {
+            err << "error: " << e.what() << "\n";
+            status = 1;
+        }
+    }
     return status;
 }
 
