@@ -68,14 +68,16 @@ struct OffscreenContext::State {
     }
 
     ~State() {
-        if (context != EGL_NO_CONTEXT) {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-            framebuffer.Reset();
-            color.Reset();
-            depth.Reset();
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            eglDestroyContext(display, context);
-        }
+        if (context == EGL_NO_CONTEXT) return;
+        // The framebuffer goes in its own context; whichever other context was current stays so.
+        const EGLContext previous = eglGetCurrentContext();
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+        framebuffer.Reset();
+        color.Reset();
+        depth.Reset();
+        const bool restore = previous != EGL_NO_CONTEXT && previous != context;
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, restore ? previous : EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
     }
 };
 

@@ -15,12 +15,7 @@ namespace {
 constexpr std::array<std::string_view, 14> kTags = {"b",   "i",   "u",    "s",  "color", "size",     "alpha",
                                                     "sup", "sub", "mark", "br", "font",  "material", "sprite"};
 
-struct Char {
-    char32_t codepoint;
-    float size;
-    Color color;
-    float rise;  // baseline shift, in the label's units
-};
+using Char = RichTextLayout::Char;
 
 struct Tag {
     std::string_view name, value;
@@ -197,16 +192,11 @@ bool RichTextLayout::ParseColor(std::string_view v, Color& out) {
 void RichTextLayout::Layout(FontAtlas& font, std::string_view text, const Style& style, Vec2 size,
                             std::vector<Quad>& out) {
     out.clear();
-    thread_local std::vector<Char> chars;
+    std::vector<Char>& chars = chars_;
     chars.clear();
     Tokenise(text, style, chars);
     const float base = font.basePixels();
-
-    struct Line {
-        std::size_t begin, end;  // chars [begin, end)
-        float width, height, ascent;
-    };
-    thread_local std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
     lines.clear();
     auto advanceOf = [&](const Char& c) { return font.Get(c.codepoint).advance * c.size / base; };
 

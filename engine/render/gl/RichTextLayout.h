@@ -30,10 +30,26 @@ public:
 
     // Replaces `out` with the quads of `text` in a rectangle of `size` (a width of 0 or less
     // never wraps).
-    static void Layout(FontAtlas& font, std::string_view text, const Style& style, Vec2 size, std::vector<Quad>& out);
+    void Layout(FontAtlas& font, std::string_view text, const Style& style, Vec2 size, std::vector<Quad>& out);
 
     // The colour a <color=...> value names; false when it names none.
     static bool ParseColor(std::string_view value, Color& out);
+
+    struct Char {
+        char32_t codepoint;
+        float size;
+        Color color;
+        float rise;  // baseline shift, in the label's units
+    };
+
+private:
+    struct Line {
+        std::size_t begin, end;  // chars [begin, end)
+        float width, height, ascent;
+    };
+    // Kept between labels, so laying one out allocates nothing once warm.
+    std::vector<Char> chars_;
+    std::vector<Line> lines_;
 };
 
 }  // namespace engine::gl

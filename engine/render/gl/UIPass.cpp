@@ -110,7 +110,7 @@ void UIPass::Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, con
 
 void UIPass::AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view text,
                      const RichTextLayout::Style& style, float alpha) {
-    RichTextLayout::Layout(font_, text, style, size, glyphs_);
+    layout_.Layout(font_, text, style, size, glyphs_);
     if (glyphs_.empty()) return;
     const unsigned atlas = font_.Texture();
     // Every outline first, then every fill, so no letter's outline falls over its neighbour.

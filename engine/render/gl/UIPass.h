@@ -48,6 +48,7 @@ private:
     ShaderProgram program_;
     GlObject array_, buffer_, white_;
     std::vector<Vertex> vertices_;
+    RichTextLayout layout_;
     std::vector<RichTextLayout::Quad> glyphs_;
     unsigned batchTexture_ = 0;
     int matrix_ = -1, texture_ = -1, spread_ = -1, outline_ = -1;

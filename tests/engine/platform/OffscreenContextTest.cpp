@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Renderer.h"
@@ -47,7 +49,7 @@ TEST(OffscreenContextTest, DrawsAtItsSizeMultisampledOrNotAndAfterAResize) {
     }
 }
 
-TEST(OffscreenContextTest, TwoContextsLiveSideBySideAndEachDrawsItsOwn) {
+TEST(OffscreenContextTest, ContextsLiveSideBySideAndDestroyingOneLeavesTheCurrentOneCurrent) {
     OffscreenContext first(8, 8);
     {
         OffscreenContext second(4, 4);
@@ -56,8 +58,10 @@ TEST(OffscreenContextTest, TwoContextsLiveSideBySideAndEachDrawsItsOwn) {
         renderer.Draw(view.world, second.target());
         EXPECT_EQ(renderer.ReadPixels().width(), 4);
     }
-    // The display the two shared is still there for the first.
+    auto other = std::make_unique<OffscreenContext>(2, 2);
     first.MakeCurrent();
+    other.reset();
+    // The display they all shared is still there, and the first's context is still current.
     gl::Renderer renderer;
     EmptyView view;
     renderer.Draw(view.world, first.target());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/gl/DirectionalLight.h"
@@ -136,6 +137,16 @@ TEST_F(RendererSceneTest, BlendedThingsDrawInSortingOrderWhicheverComesFirst) {
         const Color c = ColorAt(Render(), {0, 1, -0.1f});
         EXPECT_EQ(c.g > c.b, greenOnTop) << c.g << " " << c.b;
     }
+}
+
+TEST_F(RendererSceneTest, AnUnknownSortingLayerIsReportedOnceAndDrawsAsDefault) {
+    pillar->GetComponent<MeshRenderer>()->sortingLayerName = "Nope";
+    const LogCapture log;
+    const int red = CountRed(Render());
+    Render();
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the sorting layer 'Nope' is not one of the renderer's; it draws as 'Default'"));
 }
 
 TEST_F(RendererSceneTest, LinesAndParticlesAreDrawnInTheirColours) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UIRect.h"
+#include "support/TempFolder.h"
 #include "tests/engine/render/gl/GlFixture.h"
 
 using namespace engine;
@@ -143,6 +146,47 @@ TEST_F(RendererUITest, AWorldCanvasIsDrawnWhereItStandsThroughTheCamerasMask) {
         EXPECT_EQ(Near(ColorAt(image, {0, 1, 0}), {1, 0, 1, 1}, 0.02f), seen);
         EXPECT_TRUE(Near(ColorAt(image, {0.8f, 1, 0}), kBackground, 0.02f)) << "nothing beside it";
     }
+}
+
+TEST_F(RendererUITest, ASpriteIsDrawnFromItsPictureAndAMissingOneIsReportedOnceAndDrawnPlain) {
+    // A world whose assets hold ui/Halves.png: red on the left, blue on the right.
+    const testing_support::TempFolder assets("sprites");
+    std::filesystem::create_directories(assets.path() / "ui");
+    ImageBuffer halves(2, 1);
+    halves.SetPixel(0, 0, {1, 0, 0, 1});
+    halves.SetPixel(1, 0, {0, 0, 1, 1});
+    WritePng(assets.path() / "ui" / "Halves.png", halves);
+    WorldOptions options = testing_support::TestOptions();
+    options.assetsRoot = assets.path();
+    World spriteWorld(options);
+    Screen::Of(spriteWorld).SetSize(kWidth, kHeight);
+    spriteWorld.CreateObject("Camera").AddComponent<Camera>().backgroundColor = kBackground;
+    SceneObject& root = spriteWorld.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    auto image = [&](const char* name, const std::string& sprite, float y) {
+        SceneObject& o = spriteWorld.CreateObject(name, &root);
+        o.SetActive(false);
+        UIRect& rect = o.AddComponent<UIRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0);
+        rect.sizeDelta = {80, 40};
+        o.AddComponent<Image>().sprite = sprite;
+        o.GetComponent<Image>()->color = {1, 1, 1, 1};
+        o.SetActive(true);
+        rect.SetAnchoredPosition({20, y});
+    };
+    image("Picture", "Halves", 200);
+    image("Broken", "Nowhere", 100);
+
+    const LogCapture log;
+    renderer->Draw(spriteWorld, context->target());
+    const ImageBuffer shot = renderer->ReadPixels();
+    renderer->Draw(spriteWorld, context->target());
+    EXPECT_TRUE(Near(ScreenPixel(shot, 25, 220), {1, 0, 0, 1}, 0.02f));
+    EXPECT_TRUE(Near(ScreenPixel(shot, 95, 220), {0, 0, 1, 1}, 0.02f));
+    EXPECT_TRUE(Near(ScreenPixel(shot, 60, 120), {1, 1, 1, 1}, 0.01f)) << "the plain rectangle of its colour";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "once, not every frame";
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "the sprite 'Nowhere' of 'Canvas/Broken' cannot be drawn: "));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "ui/Nowhere.png"));
 }
 
 }  // namespace

@@ -19,13 +19,14 @@ protected:
     static inline std::unique_ptr<FontAtlas> font;
     static void SetUpTestSuite() { font = std::make_unique<FontAtlas>(gl::RendererFontFile()); }
     static void TearDownTestSuite() { font.reset(); }
+    RichTextLayout layout;
 
     std::vector<RichTextLayout::Quad> Layout(const std::string& text, Vec2 size = {1000, 200}, float fontSize = 64) {
         RichTextLayout::Style style;
         style.fontSize = fontSize;
         style.color = {1, 1, 1, 1};
         std::vector<RichTextLayout::Quad> out;
-        RichTextLayout::Layout(*font, text, style, size, out);
+        layout.Layout(*font, text, style, size, out);
         return out;
     }
 };
