@@ -1,5 +1,6 @@
 #include "app/OffscreenFrames.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/render/ImageFile.h"
@@ -8,8 +9,22 @@
 
 namespace app {
 
+namespace {
+
+// A shadow map about as fine as the picture: the full one for a phone's screen, and a small
+// picture (a test's, a thumbnail's) not paying for shadow detail it cannot show.
+engine::gl::RendererOptions OptionsFor(int width, int height) {
+    engine::gl::RendererOptions o;
+    int size = 512;
+    while (size < std::max(width, height) && size < o.shadowMapSize) size *= 2;
+    o.shadowMapSize = size;
+    return o;
+}
+
+}  // namespace
+
 OffscreenFrames::OffscreenFrames(int width, int height, std::filesystem::path screenshot)
-    : context_(width, height), screenshot_(std::move(screenshot)) {}
+    : context_(width, height), renderer_(OptionsFor(width, height)), screenshot_(std::move(screenshot)) {}
 
 void OffscreenFrames::Attach(engine::World& world) {
     engine::Screen::Of(world).SetSize(context_.width(), context_.height());

@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
@@ -13,10 +11,6 @@
 namespace app {
 
 namespace {
-
-// However long a frame took (a drag of the window, a breakpoint), the game steps at most this,
-// so that it never races through seconds the player did not see.
-constexpr float kLongestFrame = 0.1f;
 
 std::unique_ptr<engine::GameWindow> OpenWindow(int logicalWidth, int logicalHeight) {
     engine::GameWindowOptions o;
@@ -49,26 +43,9 @@ void WindowFrames::Attach(engine::World& world) {
 }
 
 bool WindowFrames::NextFrame(engine::World& world) {
-    if (!window_->PumpEvents()) return false;
-    const Clock::time_point now = Clock::now();
-    // The first frame follows the scene's loading, which is no time the player played.
-    const float elapsed = started_ ? std::chrono::duration<float>(now - lastFrame_).count()
-                                   : world.project().headlessFrameTime;
-    started_ = true;
-    lastFrame_ = now;
-    world.StepFrame(std::clamp(elapsed, 0.0f, kLongestFrame));
-
-    renderer_.SetCaption(window_->paused() ? "Paused" : "");
-    renderer_.Draw(world, window_->target());
-    gui_.Draw(world, window_->target());
-    window_->Present();
-
-    // The scene's settings name the frame rate; vertical sync may already have waited for it.
-    if (const int rate = world.targetFrameRate(); rate > 0) {
-        const Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-        std::this_thread::sleep_until(due);
-    }
-    return !window_->closed();
+    // The scene's settings name the frame rate the window's loop keeps to.
+    window_->SetTargetFrameRate(world.targetFrameRate());
+    return window_->RunFrame(renderer_, [this, &world] { gui_.Draw(world, window_->target()); });
 }
 
 }  // namespace app

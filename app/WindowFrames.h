@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -30,14 +29,10 @@ public:
     bool interactive() const override { return true; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     std::unique_ptr<engine::GameWindow> window_;  // first made, last gone: its context holds the GL objects below
     engine::gl::Renderer renderer_;
     engine::gl::GuiPass gui_;
     bool speakers_;
-    bool started_ = false;
-    Clock::time_point lastFrame_{};
 };
 
 }  // namespace app
