@@ -1,5 +1,7 @@
 #include "app/OffscreenFrames.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,6 +28,8 @@ engine::gl::RendererOptions OptionsFor(int width, int height) {
 OffscreenFrames::OffscreenFrames(int width, int height, std::filesystem::path screenshot)
     : context_(width, height), renderer_(OptionsFor(width, height)), screenshot_(std::move(screenshot)) {}
 
+void OffscreenFrames::SyncDeleter::operator()(::__GLsync* sync) const { glDeleteSync(sync); }
+
 void OffscreenFrames::Attach(engine::World& world) {
     engine::Screen::Of(world).SetSize(context_.width(), context_.height());
 }
@@ -34,6 +38,14 @@ bool OffscreenFrames::NextFrame(engine::World& world) {
     world.StepFrame(world.project().headlessFrameTime);
     renderer_.Draw(world, context_.target());
     gui_.Draw(world, context_.target());
+    // What a window's swap chain does: one frame may be drawing while the next is built, no
+    // more, so a software driver does not pile up frames of commands (and their memory).
+    if (inFlight_) {
+        glClientWaitSync(inFlight_.get(), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        inFlight_.reset();
+    }
+    inFlight_.reset(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
     return true;
 }
 

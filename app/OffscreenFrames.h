@@ -1,10 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 
 #include "app/FrameDriver.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/gl/GuiPass.h"
 #include "engine/render/gl/Renderer.h"
+
+struct __GLsync;  // a GL fence (GLsync)
 
 namespace app {
 
@@ -30,6 +33,10 @@ private:
     engine::gl::Renderer renderer_;
     engine::gl::GuiPass gui_;
     std::filesystem::path screenshot_;
+    struct SyncDeleter {
+        void operator()(::__GLsync* sync) const;
+    };
+    std::unique_ptr<::__GLsync, SyncDeleter> inFlight_;  // the last frame sent to the driver
 };
 
 }  // namespace app

@@ -1,15 +1,159 @@
 // The cost of the engine's frame dispatch against calling the same work in a plain loop, and
-// of copying and destroying a prefab-sized hierarchy.
+// of copying and destroying a prefab-sized hierarchy; then the drawn game: the InGame scene on a
+// phone's 1080x1920 screen, off-screen, with the bot playing.
+//
+// The drawn frames count the time until the GL driver has finished the frame (glFinish), since
+// a software driver draws when it is flushed: "renderer_share" is that drawing's part of each
+// frame, the rest the world's frame. "cold_start_ms" runs from nothing (no world, no GL) to the
+// first frame drawn; it is cold only when it is the first GL of the process, as it is when the
+// benchmarks run in their usual order.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "app/bot/PlayerBot.h"
+#include "engine/core/Log.h"
+#include "engine/gui/FrameRateCounter.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/OffscreenContext.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GuiPass.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/storage/SaveData.h"
 
 using namespace engine;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The drawn game in a save folder of its own, on stage 1, its log kept off the terminal.
+class DrawnGame {
+public:
+    static constexpr int kWidth = 1080;
+    static constexpr int kHeight = 1920;
+
+    DrawnGame() {
+        KeyValueStore::Default().SetFolder(folder_);
+        templates::SaveData save;
+        save.stageGroupId = 1;
+        save.Save();
+        Log::SetConsoleMuted(true);
+    }
+    ~DrawnGame() {
+        Log::SetConsoleMuted(false);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    DrawnGame(const DrawnGame&) = delete;
+    DrawnGame& operator=(const DrawnGame&) = delete;
+
+    // Everything a start needs, in the order the executable makes it.
+    void Start() {
+        context.emplace(kWidth, kHeight);
+        renderer.emplace();
+        gui.emplace();
+        WorldOptions o;
+        o.project = ProjectSettings::Load(std::filesystem::path(SPLATDASH_ASSETS_DIR) / "project.json");
+        o.assetsRoot = SPLATDASH_ASSETS_DIR;
+        o.seed = 1;
+        world.emplace(std::move(o));
+        Screen::Of(*world).SetSize(kWidth, kHeight);
+        InputState::Of(*world).SetSource(std::make_unique<bot::PlayerBot>(*world, 1u ^ 0x9e3779b9u));
+        world->LoadScene("InGame");
+    }
+    void Step() { world->StepFrame(world->project().headlessFrameTime); }
+    void Draw() {
+        renderer->Draw(*world, context->target());
+        gui->Draw(*world, context->target());
+        glFinish();
+    }
+    void Stop() {
+        world.reset();
+        gui.reset();
+        renderer.reset();
+        context.reset();
+    }
+
+    std::optional<OffscreenContext> context;
+    std::optional<gl::Renderer> renderer;
+    std::optional<gl::GuiPass> gui;
+    std::optional<World> world;
+
+private:
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "splat-frame-bench";
+};
+
+void ColdStartToFirstDrawnFrame(benchmark::State& state) {
+    DrawnGame game;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        game.Start();
+        game.Step();
+        game.Draw();
+        total += Milliseconds(Clock::now() - start);
+        state.PauseTiming();
+        game.Stop();
+        state.ResumeTiming();
+    }
+    state.counters["cold_start_ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(ColdStartToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 600 frames (10 s of play) from the start of the scene, each frame timed.
+void DrawnMatchFrames(benchmark::State& state) {
+    constexpr int kFrames = 600;
+    DrawnGame game;
+    std::vector<double> frames, draws;
+    frames.reserve(kFrames);
+    draws.reserve(kFrames);
+    double drawTotal = 0, frameTotal = 0;
+    long long residentPeak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Start();
+        frames.clear();
+        draws.clear();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = Clock::now();
+            game.Step();
+            const auto stepped = Clock::now();
+            game.Draw();
+            const auto drawn = Clock::now();
+            frames.push_back(Milliseconds(drawn - start));
+            draws.push_back(Milliseconds(drawn - stepped));
+            drawTotal += draws.back();
+            frameTotal += frames.back();
+            if (i % 60 == 59) residentPeak = std::max(residentPeak, FrameRateCounter::ResidentBytes());
+        }
+        state.PauseTiming();
+        game.Stop();
+        state.ResumeTiming();
+    }
+    const auto percentile = [](std::vector<double> v, double p) {
+        const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+        return v[at];
+    };
+    state.counters["frame_median_ms"] = percentile(frames, 0.5);
+    state.counters["frame_p99_ms"] = percentile(frames, 0.99);
+    state.counters["draw_median_ms"] = percentile(draws, 0.5);
+    state.counters["renderer_share"] = frameTotal > 0 ? drawTotal / frameTotal : 0;
+    state.counters["resident_MB"] = static_cast<double>(residentPeak) / (1024.0 * 1024.0);
+}
+BENCHMARK(DrawnMatchFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The work: what a typical moving component does each frame.
 struct Motion {
