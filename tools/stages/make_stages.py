@@ -14,7 +14,9 @@ import re
 import sys
 
 WIDTH = 12.0  # full floor width
-COLORS = {"Floor": "#E4E6EE", "Ramp": "#D2D6E4", "Wall": "#7C83A6", "Block": "#F2A541"}
+# A neutral stage, so that paint and the characters stand out: warm grey floors, darker walls and
+# blocks; the only accents are the energy items (cyan) and the goal.
+COLORS = {"Floor": "#D9D4CC", "Ramp": "#CEC8BE", "Wall": "#8C8A87", "Block": "#9C978F"}
 HALF = WIDTH / 2
 
 
@@ -97,7 +99,7 @@ class Stage:
                     "children": [
                         {"name": "Visual", "scale": [0.8, 0.8, 0.8],
                          "components": [{"type": "MeshFilter", "mesh": "builtin/Sphere"},
-                                        {"type": "MeshRenderer", "sharedMaterial": {"name": "Energy", "color": "#3FD8FF"}}]},
+                                        {"type": "MeshRenderer", "sharedMaterial": {"name": "Energy", "color": "#00C8FF"}}]},
                         {"name": "RespawnEffect", "active": False, "scale": [1.4, 1.4, 1.4],
                          "components": [{"type": "MeshFilter", "mesh": "builtin/Sphere"},
                                         {"type": "MeshRenderer", "sharedMaterial": {"name": "Respawn", "color": "#FFFFFF80"}}]}]}
