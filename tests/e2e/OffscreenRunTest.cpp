@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,18 +143,22 @@ TEST_F(OffscreenRunTest, OutputFilesThatCannotBeMadeAreNamed) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--headless", "--audio-out", File("no/such/folder/mix.wav")}, File("no/such/folder/mix.wav") + ": "},
-        {{"--offscreen", "--size", "90x160", "--screenshot", File("no/shot.png")},
+        {{"--headless", "--frames", "2", "--audio-out", File("no/such/folder/mix.wav")},
+         File("no/such/folder/mix.wav") + ": "},
+        {{"--offscreen", "--size", "90x160", "--frames", "2", "--screenshot", File("no/shot.png")},
          "error: --screenshot '" + File("no/shot.png") + "': its folder does not exist"},
+        {{"--offscreen", "--size", "90x160", "--frames", "0", "--screenshot", File("none.png")},
+         "error: no frame was drawn, so there is no screenshot for " + File("none.png")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--scene", "Sample", "--frames", "2"});
+        args.insert(args.end(), {"--scene", "Sample"});
         const ProcessRun run = Run(args);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.all.find(c.message), std::string::npos) << run.all;
     }
+    EXPECT_FALSE(std::filesystem::exists(File("none.png"))) << "no empty picture is left behind";
 }
 
 // With no display there is no window: one line says so, and the status tells a script to draw
