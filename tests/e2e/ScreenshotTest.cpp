@@ -35,14 +35,9 @@ Color Hex(unsigned rgb) {
             static_cast<float>(rgb & 0xFF) / 255.0f, 1};
 }
 
-// The characters' colours, the player's first, and the floor's.
+// The characters' colours, the player's first.
 const Color kCharacterColors[] = {Hex(0xD55E00), Hex(0x56B4E9), Hex(0x009E73), Hex(0xF0E442), Hex(0xCC79A7)};
 const char* const kCharacterColorNames[] = {"vermilion", "sky blue", "bluish green", "yellow", "reddish purple"};
-
-// The stage's floor: a light grey with no hue to speak of, so that paint stands out on it.
-bool LightFloor(const Color& c) {
-    return std::min({c.r, c.g, c.b}) > 0.62f && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.08f;
-}
 
 // `c` is `ink` in light or shade: k times it for some k from `darkest` to `brightest`, within
 // `tolerance` on each channel.
@@ -56,6 +51,9 @@ bool ShadeOf(const Color& c, const Color& ink, float tolerance = 0.08f, float da
 bool SameColor(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 0.003f && std::abs(a.g - b.g) < 0.003f && std::abs(a.b - b.b) < 0.003f;
 }
+
+// The stage's floor: its light warm grey (#D9D4CC) in light or shade, so that paint stands out.
+bool LightFloor(const Color& c) { return ShadeOf(c, Hex(0xD9D4CC), 0.04f, 0.75f, 1.15f) && c.r >= c.b; }
 
 // A screen area in pixels from the bottom-left, as the world's rectangles are.
 struct Area {
