@@ -13,9 +13,9 @@
 namespace {
 
 constexpr const char* kUsageLine =
-    "usage: splatdash [--headless] [--scene NAME] [--frames N] [--seed S] [--print-tree] [--assets DIR]\n"
-    "                 [--data-dir DIR] [--bot] [--matches N] [--record FILE] [--input FILE]\n"
-    "                 [--offscreen] [--screenshot FILE.png] [--audio-out FILE.wav] [--size WxH] [--help] [--version]\n";
+    "usage: splatdash [--headless | --offscreen] [--scene NAME] [--frames N] [--seed S] [--size WxH]\n"
+    "                 [--bot] [--matches N] [--record FILE] [--input FILE] [--screenshot FILE.png]\n"
+    "                 [--audio-out FILE.wav] [--print-tree] [--assets DIR] [--data-dir DIR] [--help] [--version]\n";
 
 // CLI11's layout with our own usage line, and each option showing only the name of its value.
 class UsageFormatter final : public CLI::Formatter {
@@ -92,7 +92,7 @@ std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText) {
         ->type_name("S")
         ->check(WholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
     app->add_flag("--print-tree", o.printTree, "print the object tree, with world positions, after the last frame");
-    app->add_option("--assets", o.assetsDir, "read assets from DIR instead of the built-in folder")->type_name("DIR");
+    app->add_option("--assets", o.assetsDir, "read assets from DIR instead of the installed (or the build's) folder")->type_name("DIR");
     app->add_option("--data-dir", o.dataDir,
                     "keep the save store in DIR instead of the user's data folder; a folder\n"
                     "that cannot be made or written is reported and nothing is saved")
