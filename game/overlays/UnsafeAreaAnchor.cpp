@@ -1,0 +1,42 @@
+#include "game/overlays/UnsafeAreaAnchor.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+#include "game/overlays/UnsafeAreaMask.h"
+
+namespace game {
+
+void UnsafeAreaAnchor::DeclareFields(engine::FieldList<engine::Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("IsSelfOnly", &UnsafeAreaAnchor::IsSelfOnly);
+}
+
+void UnsafeAreaAnchor::Start() {
+    UnsafeAreaMask* mask = UnsafeAreaMask::Instance();
+    if (!mask || !mask->IsMasked()) return;
+    padding_ = mask->MaskWidth();
+    if (IsSelfOnly) {
+        const engine::Transform* parent = transform().parent();
+        if (parent && parent->sceneObject().GetComponent<engine::Canvas>()) Adjust(transform(), padding_);
+    } else if (GetComponent<engine::Canvas>()) {
+        engine::Transform& self = transform();
+        for (std::size_t i = 0; i < self.childCount(); ++i) Adjust(self.GetChild(i), padding_);
+    }
+}
+
+void UnsafeAreaAnchor::Adjust(engine::Transform& element, float size) {
+    auto* rect = element.sceneObject().GetComponent<engine::UIRect>();
+    if (!rect) return;
+    if (rect->anchorMin.x != rect->anchorMax.x) {
+        rect->SetOffsetMin(rect->offsetMin() + engine::Vec2(size, 0));
+        rect->SetOffsetMax(rect->offsetMax() - engine::Vec2(size, 0));
+    } else if (rect->anchorMin.x != 0.5f) {
+        engine::Vec2 p = rect->anchoredPosition();
+        p.x += rect->anchorMin.x > 0.5f ? -size : size;
+        rect->SetAnchoredPosition(p);
+    }
+}
+
+}  // namespace game
+
+SPLAT_COMPONENT(game::UnsafeAreaAnchor)
