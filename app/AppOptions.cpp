@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: splatdash [--headless | --offscreen] [--scene NAME] [--frames N] [--seed S] [--size WxH]\n"
-    "                 [--bot] [--matches N] [--record FILE] [--input FILE] [--screenshot FILE.png]\n"
+    "                 [--safe-area L,R] [--bot] [--matches N] [--record FILE] [--input FILE] [--screenshot FILE.png]\n"
     "                 [--audio-out FILE.wav] [--print-tree] [--assets DIR] [--data-dir DIR] [--help] [--version]\n";
 
 // CLI11's layout with our own usage line, and each option showing only the name of its value.
@@ -67,11 +67,23 @@ bool ParseSize(const std::string& value, int& width, int& height) {
     return side(value.data(), value.data() + x, width) && side(value.data() + x + 1, value.data() + value.size(), height);
 }
 
+// "L,R": two whole numbers of pixels from 0 to the largest side.
+bool ParseInsets(const std::string& value, int& left, int& right) {
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos) return false;
+    const auto inset = [](const char* from, const char* to, int& out) {
+        const auto [end, ec] = std::from_chars(from, to, out);
+        return ec == std::errc() && end == to && out >= 0 && out <= kLargestSide;
+    };
+    return inset(value.data(), value.data() + comma, left) &&
+           inset(value.data() + comma + 1, value.data() + value.size(), right);
+}
+
 const CLI::Validator kNotEmpty(
     [](std::string& value) -> std::string { return value.empty() ? "needs a name, not an empty one" : std::string(); },
     "");
 
-std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText) {
+std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText, std::string& insetsText) {
     auto app = std::make_unique<CLI::App>("", "splatdash");
     app->formatter(std::make_shared<UsageFormatter>());
     app->set_help_flag("-h,--help", "print this and stop");
@@ -139,6 +151,18 @@ std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText) {
                        " such as 540x960, not '" + value + "'";
             },
             ""));
+    app->add_option("--safe-area", insetsText,
+                    "leave L and R pixels at the screen's left and right unsafe, as cut-outs\n"
+                    "do (default 0,0): the game masks them and keeps its panels clear")
+        ->type_name("L,R")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int l = 0, r = 0;
+                if (ParseInsets(value, l, r)) return {};
+                return "needs two whole numbers of pixels from 0 to " + std::to_string(kLargestSide) +
+                       " such as 88,88, not '" + value + "'";
+            },
+            ""));
     headless->excludes(offscreen);
     return app;
 }
@@ -151,14 +175,14 @@ std::string AppOptions::UsageLine() { return kUsageLine; }
 
 std::string AppOptions::Usage() {
     AppOptions o;
-    std::string size;
-    return MakeApp(o, size)->help();
+    std::string size, insets;
+    return MakeApp(o, size, insets)->help();
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
-    std::string size;
-    const auto app = MakeApp(o, size);
+    std::string size, insets;
+    const auto app = MakeApp(o, size, insets);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
         app->parse(reversed);
@@ -174,6 +198,12 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
     }
     o.framesSet = app->count("--frames") > 0;
     if (!size.empty()) ParseSize(size, o.width, o.height);
+    if (!insets.empty()) ParseInsets(insets, o.safeAreaLeft, o.safeAreaRight);
+    if (o.safeAreaLeft + o.safeAreaRight >= o.width) {
+        error = "--safe-area: " + insets + " leaves nothing of the screen's " + std::to_string(o.width) +
+                " pixels' width";
+        return std::nullopt;
+    }
     if (o.matches > 0 && !o.bot && o.inputFile.empty()) {
         error = "--matches needs someone to play: add --bot or --input FILE";
         return std::nullopt;

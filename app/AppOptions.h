@@ -26,6 +26,10 @@ struct AppOptions {
     // The game's screen in pixels (headless and off-screen), or the shape of the window.
     int width = 1080;
     int height = 1920;
+    // Pixels at the left and right of the screen that cut-outs leave unusable (the safe area's
+    // side insets); 0,0 is the desktop's whole screen.
+    int safeAreaLeft = 0;
+    int safeAreaRight = 0;
 
     // Parses argv (without the program name); on a bad argument returns none and sets `error`
     // to a message that names the argument.

@@ -15,6 +15,7 @@
 #include "engine/input/InputFileError.h"
 #include "engine/input/InputState.h"
 #include "engine/input/RecordedInput.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/TreePrinter.h"
 #include "engine/scene/World.h"
 #include "game/characters/CharacterView.h"
@@ -87,6 +88,14 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
     // The device's input and screen, then what replaces its input: all in place before the
     // scene loads, so that its first frame is the scene's.
     driver.Attach(world);
+    // A desktop screen has no cut-outs; the command line lends it some, so the layout around
+    // them can be seen.
+    if (options.safeAreaLeft > 0 || options.safeAreaRight > 0) {
+        engine::Screen& screen = engine::Screen::Of(world);
+        screen.SetSafeArea({static_cast<float>(options.safeAreaLeft), 0,
+                            static_cast<float>(screen.width() - options.safeAreaLeft - options.safeAreaRight),
+                            static_cast<float>(screen.height())});
+    }
     engine::InputState& input = engine::InputState::Of(world);
     if (!options.inputFile.empty()) {
         try {

@@ -24,6 +24,28 @@ TEST(AppOptionsTest, DefaultsWithNoArguments) {
     EXPECT_FALSE(o->framesSet);
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
+    EXPECT_EQ(o->safeAreaLeft, 0);
+    EXPECT_EQ(o->safeAreaRight, 0);
+}
+
+TEST(AppOptionsTest, SafeAreaTakesTheLeftAndRightInsets) {
+    struct Case {
+        std::vector<std::string> args;
+        int left, right;
+    } cases[] = {
+        {{"--safe-area", "88,40"}, 88, 40},
+        {{"--safe-area=0,132"}, 0, 132},
+        {{"--safe-area", "0,0"}, 0, 0},
+        {{"--size", "2532x1170", "--safe-area", "1265,1266"}, 1265, 1266},  // one pixel left between
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::string error;
+        const auto o = Parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->safeAreaLeft, c.left);
+        EXPECT_EQ(o->safeAreaRight, c.right);
+    }
 }
 
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
@@ -115,6 +137,13 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedByName) {
         {{"--size", "x960"}, "not 'x960'"},
         {{"--size", "540x960x2"}, "not '540x960x2'"},
         {{"--scene"}, "--scene"},
+        {{"--safe-area", "88"}, "--safe-area: needs two whole numbers of pixels from 0 to 16384 such as 88,88, not '88'"},
+        {{"--safe-area", "-1,0"}, "not '-1,0'"},
+        {{"--safe-area", "10,x"}, "not '10,x'"},
+        {{"--safe-area", "1,2,3"}, "not '1,2,3'"},
+        {{"--safe-area", "0,16385"}, "not '0,16385'"},
+        {{"--safe-area", "540,540"}, "--safe-area: 540,540 leaves nothing of the screen's 1080 pixels' width"},
+        {{"--size", "2400x1080", "--safe-area", "2400,0"}, "2400,0 leaves nothing of the screen's 2400 pixels' width"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -131,7 +160,7 @@ TEST(AppOptionsTest, UsageListsEveryOption) {
     EXPECT_EQ(usage.rfind(AppOptions::UsageLine(), 0), 0u);
     for (const char* option : {"--headless", "--scene NAME", "--frames N", "--seed S", "--print-tree", "--assets DIR",
                                "--data-dir DIR", "--bot", "--matches N", "--record FILE", "--input FILE", "--offscreen",
-                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "-h,--help", "--version"}) {
+                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "--safe-area L,R", "-h,--help", "--version"}) {
         SCOPED_TRACE(option);
         const std::string line = "\n  " + std::string(option);
         const bool listed = usage.find(line + " ") != std::string::npos || usage.find(line + "\n") != std::string::npos;
