@@ -20,7 +20,14 @@ void UnsafeAreaAnchor::Start() {
         if (parent && parent->sceneObject().GetComponent<engine::Canvas>()) Adjust(transform(), padding_);
     } else if (GetComponent<engine::Canvas>()) {
         engine::Transform& self = transform();
-        for (std::size_t i = 0; i < self.childCount(); ++i) Adjust(self.GetChild(i), padding_);
+        for (std::size_t i = 0; i < self.childCount(); ++i) {
+            // A child with its own element anchor insets itself; two insets would push it twice
+            // as far in as the bars reach.
+            engine::Transform& child = self.GetChild(i);
+            const auto* own = child.sceneObject().GetComponent<UnsafeAreaAnchor>();
+            if (own && own->IsSelfOnly) continue;
+            Adjust(child, padding_);
+        }
     }
 }
 

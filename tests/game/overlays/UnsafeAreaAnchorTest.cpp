@@ -151,6 +151,27 @@ TEST_F(UnsafeAreaAnchorTest, ASelfOnlyAnchorInsetsItsOwnElementUnderACanvas) {
     ExpectInset(l, 40);
 }
 
+// A child of an anchored canvas with an element anchor of its own is inset once, not twice.
+TEST_F(UnsafeAreaAnchorTest, AnElementUnderAnAnchoredCanvasIsInsetOnce) {
+    for (const bool canvasAnchorFirst : {true, false}) {
+        SCOPED_TRACE(canvasAnchorFirst ? "canvas anchor first" : "element anchor first");
+        World w{testing_support::TestOptions()};
+        Screen::Of(w).SetSize(1080, 1920);
+        Screen::Of(w).SetSafeArea({30, 0, 1020, 1920});
+        auto& mc = w.CreateObject("MaskCanvas").AddComponent<Canvas>();
+        w.CreateObject("UnsafeAreaMask", &mc.sceneObject()).AddComponent<UnsafeAreaMask>().canvas = &mc;
+        auto& canvas = w.CreateObject("Overlay").AddComponent<Canvas>();
+        auto& rect = w.CreateObject("Button", &canvas.sceneObject()).AddComponent<UIRect>();
+        rect.anchorMin = rect.anchorMax = {0, 0.5f};
+        rect.SetAnchoredPosition({20, 0});
+        if (canvasAnchorFirst) canvas.sceneObject().AddComponent<UnsafeAreaAnchor>();
+        rect.sceneObject().AddComponent<UnsafeAreaAnchor>().IsSelfOnly = true;
+        if (!canvasAnchorFirst) canvas.sceneObject().AddComponent<UnsafeAreaAnchor>();
+        testing_support::Step(w);
+        EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 50);
+    }
+}
+
 TEST_F(UnsafeAreaAnchorTest, AnchorsInTheWrongPlaceChangeNothing) {
     SetMargin(40);
     MakeMask();
