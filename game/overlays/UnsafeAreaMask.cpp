@@ -52,11 +52,13 @@ void UnsafeAreaMask::Measure() {
         sceneObject().SetActive(false);
         return;
     }
-    const engine::Screen& screen = engine::Screen::Of(world());
-    const engine::Rect& safe = screen.safeArea();
-    const float leftPixels = safe.x;
-    const float rightPixels = static_cast<float>(screen.width()) - safe.max().x;
-    maskWidth = std::max(leftPixels, rightPixels) / c->scaleFactor;
+    // Read, not made: a world without a screen has the default one, which has no cut-outs.
+    if (const auto* screen = world().GetSystem<engine::Screen>()) {
+        const engine::Rect& safe = screen->safeArea();
+        const float leftPixels = safe.x;
+        const float rightPixels = static_cast<float>(screen->width()) - safe.max().x;
+        maskWidth = std::max(leftPixels, rightPixels) / c->scaleFactor;
+    }
 
     for (engine::UIGraphic* bar : {leftMask.Get(), RightMask.Get()}) {
         if (!bar) continue;

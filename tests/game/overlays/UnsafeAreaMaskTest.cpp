@@ -109,6 +109,15 @@ TEST_F(UnsafeAreaMaskTest, TheMaskStaysAsMeasuredForTheRun) {
     EXPECT_FLOAT_EQ(mask.MaskWidth(), 50);
 }
 
+TEST_F(UnsafeAreaMaskTest, AWorldWithoutAScreenHasNoMargin) {
+    SceneObject& o = world.CreateObject("Canvas");
+    auto& canvas = o.AddComponent<Canvas>();
+    UnsafeAreaMask& mask = MakeMask(&canvas, o);
+    testing_support::Step(world);
+    EXPECT_FALSE(mask.IsMasked());
+    EXPECT_EQ(world.GetSystem<Screen>(), nullptr);  // measured without making one mid-frame
+}
+
 TEST_F(UnsafeAreaMaskTest, TheCanvasAboveServesWhenNoneIsSet) {
     Canvas& canvas = MakeScreen(2400, 1080, 120, 120, 2);
     UnsafeAreaMask& mask = MakeMask(nullptr, canvas.sceneObject());
