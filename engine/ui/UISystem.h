@@ -3,6 +3,7 @@
 
 #include "engine/input/InputState.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PointerEvent.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -26,9 +27,15 @@ class UIGraphic;
 // click needs the button (the nearest enabled one on the hit graphic's object or above it) to
 // be interactable, its groups too, when the pointer is released. Click listeners thus run
 // before the frame's fixed steps and updates; one that throws is logged.
+//
+// Components that implement PointerHandler hear the press of their widget: down, exit when
+// the pressing pointer moves off it, up at the release, and click when released over it. A
+// handler that clears the press (PointerEvent::ClearPressedObject) keeps the button from
+// clicking. With multi-touch off, only the first finger down is the UI's until it comes up.
 class UISystem final : public WorldSystem {
 public:
     static constexpr int kMousePointer = InputState::kMouseFinger;
+    static constexpr int kDefaultDragThreshold = 10;
 
     explicit UISystem(World& world) : world_(world) {}
     // The world's system, made on first use (the input first, so that it reads each frame's
@@ -53,6 +60,17 @@ public:
     // The button the pointer's press went down on, over the same frames; none if none.
     Button* PressedButton(int pointer) const;
 
+    // The event of the pointer's press while it is down; none otherwise.
+    PointerEvent* LiveEvent(int pointer);
+    // How far (whole pixels) a pointer moves from where it went down before it drags.
+    int pixelDragThreshold() const { return dragThreshold_; }
+    void SetPixelDragThreshold(int pixels) { dragThreshold_ = pixels > 0 ? pixels : 0; }
+    // The pointer's press has moved at least the drag threshold away from where it went down.
+    bool IsDragging(int pointer) const;
+
+    bool multiTouchEnabled() const { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+
     void BeginFrame() override;
 
 private:
@@ -65,16 +83,23 @@ private:
         bool onUI;
         Ref<Button> button;
         bool over;  // released or cancelled in this frame; forgotten at the next
+        Ref<SceneObject> handler;  // the object whose pointer handlers hear this press
+        bool inside;               // the pointer is still over the handler's widget
+        PointerEvent event;
     };
     const Press* FindPress(int pointer) const;
     Press* FindPress(int pointer);
     void Down(int pointer, const Vec2& at);
     void Up(int pointer, const Vec2& at, bool canClick);
+    void Moved(Press& press, const Vec2& at);
+    bool FingerPressLive() const;
     static Button* ButtonOf(const UIGraphic* hit);  // the nearest enabled one on it or above
 
     World& world_;
     std::vector<Canvas*> canvases_;  // enabled ones, in the order they were enabled
     std::vector<Press> presses_;
+    int dragThreshold_ = kDefaultDragThreshold;
+    bool multiTouch_ = true;
 };
 
 }  // namespace engine
