@@ -25,7 +25,7 @@ void UnsafeAreaAnchor::Start() {
             // as far in as the bars reach.
             engine::Transform& child = self.GetChild(i);
             const auto* own = child.sceneObject().GetComponent<UnsafeAreaAnchor>();
-            if (own && own->IsSelfOnly) continue;
+            if (own && own->enabled() && own->IsSelfOnly) continue;
             Adjust(child, padding_);
         }
     }
