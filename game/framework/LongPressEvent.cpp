@@ -32,6 +32,7 @@ void LongPressEvent::Fire(int pointer) {
     timer_ = {};
     Call(*this, OnLongPress, longPressListeners_);
     // The press is over: the release that follows must not click the widget.
+    if (!selectable_.Get()) return;
     if (engine::PointerEvent* live = engine::UISystem::Of(world()).LiveEvent(pointer)) live->ClearPressedObject();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/framework/TabController.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -109,6 +110,36 @@ TEST_F(TabControllerTest, ATabWithoutAButtonOrPanelIsReportedAndLeftOut) {
     EXPECT_TRUE(capture.ContainsSubstring(engine::LogLevel::Error, "'Tabs': tab 2 has no tabButton"));
     Tap(0);
     EXPECT_TRUE(tabs[0].targetContent->sceneObject().activeSelf());
+}
+
+// Clear of the fixture's row: buttons at y 1300, pages above.
+TEST_F(TabControllerTest, ATabRowFromSceneDataSwitchesPages) {
+    auto box = [](const char* name, int x, int y, const char* extra) {
+        return std::string(R"({"name": ")") + name + R"(", )" + extra + R"("components": [
+            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "sizeDelta": [200, 100], "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]},
+            {"type": "Image"}, {"type": "Button"}]})";
+    };
+    const std::string scene = R"({"objects": [{"name": "Row", "components": [{"type": "Canvas"}], "children": [)" +
+                              box("A", 0, 1300, "") + ", " + box("B", 300, 1300, "") + ", " + box("PageA", 0, 1500, "") + ", " +
+                              box("PageB", 0, 1700, R"("active": false, )") + R"(,
+        {"name": "Tabs", "components": [{"type": "TabController", "tabContents": [
+          {"tabButton": "Row/A", "targetContent": "Row/PageA"},
+          {"tabButton": "Row/B", "targetContent": "Row/PageB"}]}]}]}]})";
+    for (auto& r : engine::SceneLoader(world).ParseScene(scene, "tabs.json")) world.Attach(std::move(r));
+    engine::SceneObject* row = world.Find("Row");
+    ASSERT_NE(row, nullptr);
+    auto shown = [&](const char* page) { return row->transform().Find(page)->sceneObject().activeSelf(); };
+    auto pressable = [&](const char* tab) { return row->transform().Find(tab)->sceneObject().GetComponent<engine::Button>()->interactable; };
+    EXPECT_TRUE(shown("PageA"));
+    EXPECT_FALSE(pressable("A"));
+    EXPECT_TRUE(pressable("B"));
+    script->Add(InputEvent::MouseDown(0, {400, 1350})).Add(InputEvent::MouseUp(0, {400, 1350}), 1);
+    Frame(2);
+    EXPECT_FALSE(shown("PageA"));
+    EXPECT_TRUE(shown("PageB"));
+    EXPECT_TRUE(pressable("A"));
+    EXPECT_FALSE(pressable("B"));
 }
 
 }  // namespace
