@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "game/overlays/OverlayGroup.h"
+#include "game/overlays/PointerEventTrigger.h"
+#include "game/overlays/TouchScreen.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine;
+using game::OverlayContainer;
+using game::OverlayGroup;
+using game::OverlayObject;
+using game::PointerEventTrigger;
+using game::TouchScreen;
+
+namespace {
+
+// A button on the scene's canvas under the group's overlay canvas, and a full-screen touch
+// screen template, with or without its own trigger.
+class TouchScreenTest : public ui_testing::UIFixture {
+protected:
+    OverlayGroup* group = nullptr;
+    TouchScreen* screenTemplate = nullptr;
+    std::shared_ptr<OverlayContainer> container = std::make_shared<OverlayContainer>();
+    int taps = 0;
+
+    void SetUp() override {
+        UIFixture::SetUp();
+        Canvas& scene = MakeCanvas("Scene", 0);
+        ButtonBox("Below", scene.sceneObject(), Rect(100, 100, 200, 200));
+        Canvas& overlays = MakeCanvas("Overlays", 10);
+        group = &world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
+        group->overlayCanvas = Ref<Canvas>(&overlays);
+        SceneObject& shelf = world.CreateObject("Templates");
+        shelf.SetActive(false);
+        SceneObject& o = world.CreateObject("TouchScreen", &shelf);
+        UIRect& rect = o.AddComponent<UIRect>();
+        rect.anchorMin = Vec2(0);
+        rect.anchorMax = Vec2(1);
+        screenTemplate = &o.AddComponent<TouchScreen>();
+        container->ContainerName = "Resident";
+        container->Templates = {Ref<OverlayObject>(screenTemplate)};
+        group->Add(container);
+    }
+
+    void Tap(Vec2 at) {
+        script->Add(InputEvent::FingerDown(1, at)).Add(InputEvent::FingerUp(1, at), 1);
+        Frame(3);
+    }
+};
+
+TEST_F(TouchScreenTest, EachTapRunsTheClickActionAndNoneReachesTheButtonBelow) {
+    struct Case {
+        const char* name;
+        bool ownTrigger;
+    };
+    for (const Case& c : {Case{"template without a trigger", false}, Case{"template with its own", true}}) {
+        SCOPED_TRACE(c.name);
+        taps = 0;
+        if (c.ownTrigger)
+            screenTemplate->eventTrigger = Ref<PointerEventTrigger>(&screenTemplate->sceneObject().AddComponent<PointerEventTrigger>());
+        LogCapture log;
+        TouchScreen* screen = TouchScreen::Show([this] { ++taps; });
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "EventTrigger not found."), !c.ownTrigger);
+        ASSERT_TRUE(screen->eventTrigger);
+        EXPECT_EQ(&screen->eventTrigger->sceneObject(), &screen->sceneObject());
+        EXPECT_EQ(screen->sceneObject().GetComponents<PointerEventTrigger>().size(), 1u);
+
+        Frame();
+        Tap({150, 150});
+        EXPECT_EQ(taps, 1);
+        Tap({700, 1500});
+        EXPECT_EQ(taps, 2);
+        EXPECT_EQ(clicks["Below"], 0);
+
+        EXPECT_EQ(TouchScreen::Show([this] { taps += 100; }), nullptr);
+        TouchScreen::Dismiss();
+        EXPECT_EQ(group->Get<TouchScreen>(), nullptr);
+        Frame();
+        Tap({150, 150});
+        EXPECT_EQ(taps, 2);
+        EXPECT_EQ(clicks["Below"], 1);
+        clicks.clear();
+    }
+}
+
+TEST_F(TouchScreenTest, DismissWithNoTouchScreenOnlyWarns) {
+    LogCapture log;
+    TouchScreen::Dismiss();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "TouchScreen instans not found."));
+    container->Templates.clear();
+    EXPECT_EQ(TouchScreen::Show([this] { ++taps; }), nullptr);
+}
+
+}  // namespace
