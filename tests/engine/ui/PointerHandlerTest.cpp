@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/PointerHandler.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -28,6 +30,11 @@ public:
 
 private:
     void Write(const char* what) { log->push_back(sceneObject().name() + ":" + what); }
+};
+
+class ThrowingHandler : public Component, public PointerHandler {
+public:
+    void OnPointerDown(PointerEvent&) override { throw std::runtime_error("no grip"); }
 };
 
 class PointerHandlerTest : public ui_testing::UIFixture {
@@ -190,6 +197,25 @@ TEST_F(PointerHandlerTest, ADisabledHandlerIsPassedOverForTheOneAbove) {
     Listen(inner).SetEnabled(false);
     EXPECT_EQ(Step(InputEvent::MouseDown(0, {150, 150})), Log{"Panel:down"});
     EXPECT_EQ(Step(InputEvent::MouseUp(0, {150, 150})), (Log{"Panel:up", "Panel:click"}));
+}
+
+TEST_F(PointerHandlerTest, AWidgetGoneBeforeTheReleaseHearsNothingMore) {
+    SceneObject& a = Box("A", *root, {100, 100, 200, 200});
+    Listen(a);
+    EXPECT_EQ(Step(InputEvent::FingerDown(1, {150, 150})), Log{"A:down"});
+    world.Destroy(a);
+    EXPECT_TRUE(Step(InputEvent::FingerMove(1, {600, 600})).empty());
+    EXPECT_TRUE(Step(InputEvent::FingerUp(1, {150, 150})).empty());
+}
+
+TEST_F(PointerHandlerTest, AHandlerThatThrowsIsLoggedAndTheOthersStillHear) {
+    SceneObject& a = Box("A", *root, {100, 100, 200, 200});
+    a.AddComponent<ThrowingHandler>();
+    Listen(a);
+    engine::LogCapture capture;
+    EXPECT_EQ(Step(InputEvent::MouseDown(0, {150, 150})), Log{"A:down"});
+    EXPECT_TRUE(capture.ContainsSubstring(LogLevel::Exception, "OnPointerDown on 'A': no grip"));
+    EXPECT_EQ(Step(InputEvent::MouseUp(0, {150, 150})), (Log{"A:up", "A:click"}));
 }
 
 }  // namespace
