@@ -1,0 +1,180 @@
+#include "game/dialogs/DialogManager.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIGroup.h"
+#include "game/shell/GameSetting.h"
+
+namespace game {
+
+void DialogManager::DeclareFields(engine::FieldList<engine::Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("dialogCanvas", &DialogManager::dialogCanvas);
+}
+
+const GeneralDialog* DialogManager::FindTemplate(std::type_index type) const {
+    for (const auto& container : dialogContainers) {
+        if (!container) continue;
+        for (const auto& t : container->Templates) {
+            const GeneralDialog* d = t.Get();
+            if (d && std::type_index(typeid(*d)) == type) return d;
+        }
+    }
+    return nullptr;
+}
+
+GeneralDialog* DialogManager::Show(std::type_index type, const std::string& caption, const std::string& message,
+                                   OnComplete onCompleteListener, std::vector<ButtonType> buttonTypes) {
+    const GeneralDialog* t = FindTemplate(type);
+    if (!t) return nullptr;
+    return Show(type, *t, caption, message, std::move(onCompleteListener), {}, std::move(buttonTypes));
+}
+
+GeneralDialog* DialogManager::Show(std::type_index type, const GeneralDialog& dialogTemplate, const std::string& caption,
+                                   const std::string& message, OnComplete onCompleteListener,
+                                   std::function<void()> enterAnimationCompleteEvent,
+                                   std::vector<ButtonType> buttonTypes) {
+    if (Get(type)) return nullptr;
+    engine::Canvas* canvas = dialogCanvas.Get();
+    if (!canvas) return nullptr;
+    if (auto* group = canvas->sceneObject().GetComponent<engine::UIGroup>()) group->alpha = 1;
+
+    engine::SceneObject& copy = world().Instantiate(dialogTemplate.sceneObject(), &canvas->sceneObject());
+    GeneralDialog* dialog = copy.GetComponent<GeneralDialog>();
+    SortInDisplayOrder();
+    dialog->SetCaption(caption).SetMessage(message);
+
+    if (!ForceButtonTypes.empty()) buttonTypes = ForceButtonTypes;
+    dialog->SetEnabledButton(buttonTypes).SetExitButtonTypes(buttonTypes);
+    const engine::Ref<GeneralDialog> ref(dialog);
+    dialog->SetOnClickListener([this, ref, onCompleteListener](ButtonType pressed) {
+        OnClick(ref, pressed, onCompleteListener);
+    });
+    for (const ButtonType b : buttonTypes) {
+        const auto it = defaultButtonDescs.find(b);
+        const bool hasLabel = it != defaultButtonDescs.end() && !it->second.LocalTexLabel.empty();
+        dialog->SetButtonText(b, hasLabel ? it->second.LocalTexLabel : ButtonTypeLabel(b));
+        if (it != defaultButtonDescs.end() && !it->second.SoundName.empty()) dialog->SetButtonSound(b, it->second.SoundName);
+    }
+    if (defaultOnPlaySoundListener) dialog->SetOnPlaySoundListener(defaultOnPlaySoundListener);
+    dialogObjects[type] = ref;
+    dialog->enterAnimationCompleteEvent = std::move(enterAnimationCompleteEvent);
+    StartRoutine(dialog->EnterAnimation());
+    return dialog;
+}
+
+void DialogManager::OnClick(const engine::Ref<GeneralDialog>& dialog, ButtonType type, const OnComplete& onCompleteListener) {
+    GeneralDialog* d = dialog.Get();
+    if (!d) return;
+    const auto& exits = d->ExitButtonTypes();
+    if (std::find(exits.begin(), exits.end(), type) == exits.end()) {
+        if (onCompleteListener) onCompleteListener(type);
+        ForceButtonTypes.clear();
+        return;
+    }
+    Forget(*d);
+    StartRoutine(Close(dialog, [this, type, onCompleteListener] {
+        if (onCompleteListener) onCompleteListener(type);
+        ForceButtonTypes.clear();
+    }));
+}
+
+engine::Routine DialogManager::Close(engine::Ref<GeneralDialog> dialog, std::function<void()> afterClose) {
+    GeneralDialog* d = dialog.Get();
+    if (!d) co_return;
+    // The dialog is destroyed only once its closing has finished, after the caller heard of it.
+    std::function<void()> finish = [this, dialog, afterClose] {
+        if (afterClose) afterClose();
+        if (GeneralDialog* alive = dialog.Get()) world().Destroy(alive->sceneObject());
+    };
+    // Built before the wait: a temporary inside the awaited expression would outlive its frame.
+    engine::Routine closing = d->ExitAnimation(std::move(finish));
+    co_await std::move(closing);
+}
+
+void DialogManager::Dismiss(GeneralDialog* dialog, std::function<void()> onCompleteListener) {
+    if (!dialog) {
+        if (onCompleteListener) onCompleteListener();
+        return;
+    }
+    Forget(*dialog);
+    StartRoutine(Close(engine::Ref<GeneralDialog>(dialog), std::move(onCompleteListener)));
+}
+
+void DialogManager::Forget(const GeneralDialog& dialog) {
+    for (auto it = dialogObjects.begin(); it != dialogObjects.end(); ++it) {
+        if (it->second.Get() == &dialog) {
+            dialogObjects.erase(it);
+            return;
+        }
+    }
+}
+
+GeneralDialog* DialogManager::Get(std::type_index type) const {
+    const auto it = dialogObjects.find(type);
+    return it == dialogObjects.end() ? nullptr : it->second.Get();
+}
+
+bool DialogManager::Add(std::shared_ptr<DialogContainer> dialogContainer) {
+    if (!dialogContainer) return false;
+    for (const auto& c : dialogContainers)
+        if (c && c->ContainerName == dialogContainer->ContainerName) return false;
+    dialogContainers.push_back(std::move(dialogContainer));
+    return true;
+}
+
+void DialogManager::Remove(const std::string& containerName) {
+    const auto it = std::find_if(dialogContainers.begin(), dialogContainers.end(),
+                                 [&](const auto& c) { return c && c->ContainerName == containerName; });
+    if (it == dialogContainers.end()) return;
+    const std::string assetPath = (*it)->assetPath;
+    dialogContainers.erase(it);
+    if (!assetPath.empty()) world().resources().Unload(assetPath);
+}
+
+void DialogManager::AddResidential(std::shared_ptr<DialogContainer> dialogContainer) {
+    if (dialogContainer) dialogContainers.push_back(std::move(dialogContainer));
+}
+
+void DialogManager::AddDefaultButtonDesc(const ButtonDesc& desc) { defaultButtonDescs[desc.buttonType] = desc; }
+
+void DialogManager::SortInDisplayOrder() {
+    engine::Canvas* canvas = dialogCanvas.Get();
+    if (!canvas) return;
+    std::vector<GeneralDialog*> dialogs = canvas->sceneObject().GetComponentsInChildren<GeneralDialog>();
+    // Largest first, each moved to the front: the smallest ends up first, drawn below the rest.
+    std::stable_sort(dialogs.begin(), dialogs.end(),
+                     [](const GeneralDialog* a, const GeneralDialog* b) { return a->DisplayOrder() > b->DisplayOrder(); });
+    for (GeneralDialog* d : dialogs)
+        if (d->transform().parent() == &canvas->transform()) d->transform().SetAsFirstSibling();
+}
+
+void DialogManager::SetDefaultOnPlaySoundListener(std::function<void(const std::string&)> listener) {
+    defaultOnPlaySoundListener = std::move(listener);
+}
+
+namespace {
+void SetLayerRecursively(engine::SceneObject& o, int layer) {
+    o.SetLayer(layer);
+    for (std::size_t i = 0; i < o.childCount(); ++i) SetLayerRecursively(o.child(i), layer);
+}
+}  // namespace
+
+void DialogManager::HookDialogCanvas(engine::SceneObject& dialog, bool isChangeLayer) {
+    engine::Canvas* canvas = dialogCanvas.Get();
+    if (!canvas) return;
+    if (isChangeLayer) SetLayerRecursively(dialog, canvas->sceneObject().layer());
+    dialog.transform().SetParent(&canvas->transform(), false);
+}
+
+void DialogManager::SetupGameSetting(const GameSetting&) {
+    // The settings carry no dialog containers or button descriptions yet; AddResidential and
+    // AddDefaultButtonDesc take them in code until they do.
+}
+
+}  // namespace game
+
+SPLAT_COMPONENT(game::DialogManager)

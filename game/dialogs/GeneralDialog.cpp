@@ -1,0 +1,166 @@
+#include "game/dialogs/GeneralDialog.h"
+
+#include <algorithm>
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/UIGroup.h"
+#include "game/overlays/UnsafeAreaAnchor.h"
+
+namespace game {
+
+void GeneralDialog::DeclareFields(engine::FieldList<engine::Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("captionText", &GeneralDialog::captionText)
+        .Add("captionTextMesh", &GeneralDialog::captionTextMesh)
+        .Add("messageText", &GeneralDialog::messageText)
+        .Add("messageTextMesh", &GeneralDialog::messageTextMesh)
+        .Add("buttonContents", &GeneralDialog::buttonContents)
+        .Add("dialogAnimator", &GeneralDialog::dialogAnimator)
+        .Add("displayOrder", &GeneralDialog::displayOrder);
+}
+
+std::int32_t GeneralDialog::ANIM_HASH_OPEN() {
+    static const std::int32_t hash = engine::Animator::StringToHash("Open");
+    return hash;
+}
+
+std::int32_t GeneralDialog::ANIM_HASH_CLOSE() {
+    static const std::int32_t hash = engine::Animator::StringToHash("Close");
+    return hash;
+}
+
+void GeneralDialog::Awake() {
+    // Every dialog keeps itself clear of the screen's unsafe margins, whatever its template says.
+    if (!sceneObject().GetComponent<UnsafeAreaAnchor>()) sceneObject().AddComponent<UnsafeAreaAnchor>().IsSelfOnly = true;
+}
+
+namespace {
+void SetBoth(const engine::Ref<engine::Text>& plain, const engine::Ref<engine::Text>& rich, const std::string& text) {
+    if (engine::Text* t = plain.Get()) t->SetText(text);
+    if (engine::Text* t = rich.Get(); t && rich != plain) t->SetText(text);
+}
+}  // namespace
+
+GeneralDialog& GeneralDialog::SetCaption(const std::string& caption) {
+    SetBoth(captionText, captionTextMesh, caption);
+    return *this;
+}
+
+GeneralDialog& GeneralDialog::SetMessage(const std::string& message) {
+    SetBoth(messageText, messageTextMesh, message);
+    return *this;
+}
+
+GeneralDialog& GeneralDialog::SetExitButtonTypes(std::vector<ButtonType> types) {
+    exitButtonTypes = std::move(types);
+    return *this;
+}
+
+GeneralDialog& GeneralDialog::SetEnabledButton(const std::vector<ButtonType>& buttonTypes) {
+    for (const ButtonContent& c : buttonContents) {
+        engine::Button* b = c.button.Get();
+        if (b && std::find(buttonTypes.begin(), buttonTypes.end(), c.type) == buttonTypes.end())
+            b->sceneObject().SetActive(false);
+    }
+    return *this;
+}
+
+GeneralDialog& GeneralDialog::SetOnClickListener(std::function<void(ButtonType)> onClickListener) {
+    for (const ButtonContent& c : buttonContents) {
+        engine::Button* b = c.button.Get();
+        if (!b) continue;
+        b->RemoveAllListeners();
+        const engine::Ref<GeneralDialog> self(this);
+        b->AddClickListener([self, type = c.type, onClickListener] {
+            if (onClickListener) onClickListener(type);
+            // The click may have closed and destroyed the dialog; its sound is still due.
+            GeneralDialog* d = self.Get();
+            if (!d) return;
+            const auto it = d->buttnonSounds.find(type);
+            if (it != d->buttnonSounds.end() && d->onPlaySoundListener) d->onPlaySoundListener(it->second);
+        });
+    }
+    return *this;
+}
+
+GeneralDialog& GeneralDialog::SetButtonText(ButtonType buttonType, const std::string& text) {
+    for (const ButtonContent& c : buttonContents) {
+        if (c.type != buttonType) continue;
+        if (engine::Button* b = c.button.Get()) {
+            if (engine::Text* t = b->sceneObject().GetComponentInChildren<engine::Text>()) t->SetText(text);
+        }
+        break;
+    }
+    return *this;
+}
+
+GeneralDialog& GeneralDialog::SetButtonSound(ButtonType buttonType, std::string soundName) {
+    buttnonSounds[buttonType] = std::move(soundName);
+    return *this;
+}
+
+ButtonContent GeneralDialog::GetButtonContent(ButtonType buttonType) const {
+    for (const ButtonContent& c : buttonContents)
+        if (c.type == buttonType) return c;
+    return {};
+}
+
+void GeneralDialog::SetOnPlaySoundListener(std::function<void(const std::string&)> listener) {
+    onPlaySoundListener = std::move(listener);
+}
+
+void GeneralDialog::Dismiss() { world().Destroy(sceneObject()); }
+
+void GeneralDialog::SetTouchable(bool touchable) const {
+    if (engine::UIGroup* group = sceneObject().GetComponentInParent<engine::UIGroup>()) group->interactable = touchable;
+}
+
+engine::Routine GeneralDialog::PlayAndWait(std::int32_t stateHash) {
+    engine::Animator* animator = dialogAnimator.Get();
+    const bool playing = animator && animator->HasState(0, stateHash);
+    if (playing) animator->Play(stateHash, 0, 0);
+    // The new state shows only after the next animation update.
+    co_await engine::WaitFrame{};
+    co_await engine::WaitFrame{};
+    // Without an animator or without the state, the dialog opens or closes after those frames.
+    if (!playing) co_return;
+    const engine::Ref<engine::Animator> ref(animator);
+    const std::int32_t current = animator->GetCurrentStateInfo(0).fullPathHash;
+    // Named, not a temporary of the awaited expression: the compiler would free its copy twice.
+    engine::WaitWhile stillPlaying{[ref, current] {
+        const engine::Animator* a = ref.Get();
+        if (!a) return false;
+        const engine::AnimatorStateInfo info = a->GetCurrentStateInfo(0);
+        return info.fullPathHash == current && info.normalizedTime < 1;
+    }};
+    co_await std::move(stillPlaying);
+}
+
+engine::Routine GeneralDialog::OpenRoutine() {
+    isOpened = false;
+    SetTouchable(false);
+    engine::Routine opening = PlayAndWait(ANIM_HASH_OPEN());
+    co_await std::move(opening);
+    if (enterAnimationCompleteEvent) enterAnimationCompleteEvent();
+    SetTouchable(true);
+    isOpened = true;
+}
+
+engine::Routine GeneralDialog::CloseRoutine(std::function<void()> onCompleteListener) {
+    SetTouchable(false);
+    engine::Routine closing = PlayAndWait(ANIM_HASH_CLOSE());
+    co_await std::move(closing);
+    SetTouchable(true);
+    isOpened = false;
+    if (onCompleteListener) onCompleteListener();
+}
+
+engine::Routine GeneralDialog::EnterAnimation() { return OpenRoutine(); }
+
+engine::Routine GeneralDialog::ExitAnimation(std::function<void()> onCompleteListener) {
+    return CloseRoutine(std::move(onCompleteListener));
+}
+
+}  // namespace game
+
+SPLAT_COMPONENT(game::GeneralDialog)
