@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "game/overlays/DeInputUI.h"
+#include "game/overlays/Fade.h"
+#include "game/overlays/OverlayContainer.h"
+#include "game/overlays/OverlayGroup.h"
+#include "game/overlays/PointerEventTrigger.h"
+#include "game/overlays/TouchScreen.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace engine;
+using game::OverlayContainer;
+using game::OverlayGroup;
+
+namespace {
+
+class OverlayContainerTest : public ui_testing::UIFixture {
+protected:
+    std::shared_ptr<OverlayContainer> Parse(const std::string& text) {
+        return OverlayContainer::Parse(world, Json::parse(text), "overlays/Broken.json");
+    }
+};
+
+TEST_F(OverlayContainerTest, TheResidentContainerHoldsTheGamesOverlaysAndTheyShow) {
+    auto container = world.resources().Load<OverlayContainer>("overlays/Resident");
+    EXPECT_EQ(container->ContainerName, "Resident");
+    EXPECT_EQ(container->assetPath, "overlays/Resident");
+    ASSERT_EQ(container->Templates.size(), 3u);
+
+    Canvas& canvas = MakeCanvas("Overlays", 10);
+    auto& group = world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
+    group.overlayCanvas = Ref<Canvas>(&canvas);
+    ASSERT_TRUE(group.Add(container));
+
+    game::Fade* fade = game::Fade::FadeOut({}, false, 0);
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(fade->fadeImage);
+    EXPECT_EQ(&fade->fadeImage->sceneObject(), &fade->sceneObject());  // the copy's own image
+    EXPECT_EQ(fade->fadeImage->color, (Color{0, 0, 0, 1}));
+    auto* screen = game::TouchScreen::Show([] {});
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(&screen->eventTrigger->sceneObject(), &screen->sceneObject());
+    ASSERT_NE(game::DeInputUI::On(), nullptr);
+    // The fade stands above the blocker, the blocker above the touch screen.
+    EXPECT_EQ(&canvas.transform().GetChild(0), &screen->transform());
+    EXPECT_EQ(&canvas.transform().GetChild(2), &fade->transform());
+
+    group.Remove("Resident");
+    EXPECT_FALSE(world.resources().IsLoaded("overlays/Resident"));
+}
+
+TEST_F(OverlayContainerTest, ABrokenContainerNamesTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* jsonPath;
+    };
+    const Case cases[] = {
+        {R"([])", ""},
+        {R"({"Templates": []})", "/ContainerName"},
+        {R"({"ContainerName": "X", "Templates": {}})", "/Templates"},
+        {R"({"ContainerName": "X", "Templates": [null, 3]})", "/Templates/1"},
+        {R"({"ContainerName": "X", "Templates": ["prefabs/GetItemText"]})", "/Templates/0"},
+        {R"({"ContainerName": "X", "Extra": 1})", "/Extra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.file(), "overlays/Broken.json");
+            EXPECT_EQ(e.jsonPath(), c.jsonPath);
+        }
+    }
+    EXPECT_THROW(Parse(R"({"ContainerName": "X", "Templates": ["overlays/Missing"]})"), LoadError);
+    EXPECT_EQ(Parse(R"({"ContainerName": "X", "Templates": [null]})")->Templates.size(), 1u);
+}
+
+}  // namespace
