@@ -1,8 +1,18 @@
 #pragma once
+// A dialog container: a data asset (assets/dialogs/NAME.json) naming dialog templates, each
+// a prefab whose root carries a dialog component:
+//   {"ContainerName": "Dialogs", "Templates": ["dialogs/GeneralDialog", null]}
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldList.h"
 #include "engine/scene/Object.h"
+
+namespace engine {
+class Prefab;
+class Resources;
+}
 
 namespace game {
 
@@ -15,6 +25,14 @@ public:
     std::string ContainerName;  // the key for DialogManager::Add and Remove
     std::vector<engine::Ref<GeneralDialog>> Templates;
     std::string assetPath;  // set for containers loaded from the assets folder; unloaded on Remove
+
+    // Reads a container file, loading its prefabs through `resources`; throws LoadError naming
+    // `file` and the JSON path of the fault.
+    static std::shared_ptr<DialogContainer> Parse(const engine::Json& j, const std::string& file,
+                                                  engine::Resources& resources);
+
+private:
+    std::vector<std::shared_ptr<engine::Prefab>> prefabs;  // keep the templates loaded
 };
 
 }  // namespace game
