@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -45,16 +46,19 @@ public:
                         const std::string& message, OnComplete onCompleteListener,
                         std::function<void()> enterAnimationCompleteEvent, std::vector<ButtonType> buttonTypes);
     template <class T, class... B>
+        requires(std::is_same_v<B, ButtonType> && ...)
     T* Show(const std::string& caption, const std::string& message, OnComplete onCompleteListener, B... buttonTypes) {
         return static_cast<T*>(Show(typeid(T), caption, message, std::move(onCompleteListener), {buttonTypes...}));
     }
     template <class T, class... B>
+        requires(std::is_same_v<B, ButtonType> && ...)
     T* Show(const T& dialogTemplate, const std::string& caption, const std::string& message,
             OnComplete onCompleteListener, B... buttonTypes) {
         return static_cast<T*>(Show(typeid(T), dialogTemplate, caption, message, std::move(onCompleteListener), {},
                                     {buttonTypes...}));
     }
     template <class T, class... B>
+        requires(std::is_same_v<B, ButtonType> && ...)
     T* Show(const T& dialogTemplate, const std::string& caption, const std::string& message,
             OnComplete onCompleteListener, std::function<void()> enterAnimationCompleteEvent, B... buttonTypes) {
         return static_cast<T*>(Show(typeid(T), dialogTemplate, caption, message, std::move(onCompleteListener),

@@ -40,12 +40,22 @@ TEST_F(DialogContainerTest, TheProjectsDialogOpensFromItsContainerAndReportsTheT
     EXPECT_EQ(d->captionText->text(), "Retry?");
     EXPECT_EQ(d->messageText->text(), "Paint is still wet.");
     EXPECT_FALSE(d->GetButtonContent(ButtonType::NA).button->sceneObject().activeSelf());
-    Frame(2);
+    // The template's "Open" plays 0.2 s: ten animation updates of 0.02 s, and the frame that
+    // sees it finished.
+    Frame(10);
+    EXPECT_FALSE(d->IsOpened());
+    Frame();
+    EXPECT_TRUE(d->IsOpened());
     const Button* no = d->GetButtonContent(ButtonType::NO).button.Get();
     EXPECT_EQ(no->sceneObject().GetComponentInChildren<Text>()->text(), "No");
     const Vec2 at = no->GetComponent<UIRect>()->ScreenRect().center();
     script->Add(InputEvent::FingerDown(1, at)).Add(InputEvent::FingerUp(1, at), 1);
-    Frame(4);
+    Frame(2);  // the release lands on the second frame
+    // "Close" plays 0.15 s: the caller hears of the press once it has finished.
+    Frame(6);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(canvas.sceneObject().childCount(), 1u);
+    Frame();
     EXPECT_EQ(reported, std::vector<ButtonType>{ButtonType::NO});
     EXPECT_EQ(canvas.sceneObject().childCount(), 0u);
 }

@@ -294,4 +294,30 @@ TEST_F(DialogManagerTest, ButtonTextAndClickListenersOnTheDialogItself) {
     EXPECT_FALSE(d.buttonContents[1].button->sceneObject().activeSelf());
 }
 
+TEST_F(DialogManagerTest, ACustomDialogsOpeningStopsWithItsObjectAGeneralOneRunsOn) {
+    const GeneralDialog& general = MakeTemplate<GeneralDialog>("Question");
+    const CustomDialog& custom = MakeTemplate<CustomDialog>("Custom");
+    struct Case {
+        const char* name;
+        bool isCustom;
+        int expectedEvents;
+    };
+    const Case cases[] = {{"general", false, 1}, {"custom", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int events = 0;
+        GeneralDialog* d = c.isCustom ? static_cast<GeneralDialog*>(manager->Show(custom, "", "", Recorder(), [&] { ++events; }, YES))
+                                      : manager->Show(general, "", "", Recorder(), [&] { ++events; }, YES);
+        ASSERT_NE(d, nullptr);
+        Frame();
+        d->sceneObject().SetActive(false);
+        Frame(3);
+        EXPECT_EQ(events, c.expectedEvents);
+        EXPECT_EQ(d->IsOpened(), c.expectedEvents == 1);
+        manager->Dismiss(d, {});
+        world.Destroy(d->sceneObject());
+        Frame();
+    }
+}
+
 }  // namespace
