@@ -6,6 +6,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIGroup.h"
+#include "game/overlays/OverlayObject.h"
 #include "game/shell/GameSetting.h"
 
 namespace game {
@@ -144,12 +145,20 @@ void DialogManager::AddDefaultButtonDesc(const ButtonDesc& desc) { defaultButton
 void DialogManager::SortInDisplayOrder() {
     engine::Canvas* canvas = dialogCanvas.Get();
     if (!canvas) return;
-    std::vector<GeneralDialog*> dialogs = canvas->sceneObject().GetComponentsInChildren<GeneralDialog>();
+    // Overlays may share the dialog canvas; they take their place by the same numbers.
+    struct Entry {
+        engine::Transform* transform;
+        int order;
+    };
+    std::vector<Entry> entries;
+    for (GeneralDialog* d : canvas->sceneObject().GetComponentsInChildren<GeneralDialog>())
+        entries.push_back({&d->transform(), d->DisplayOrder()});
+    for (OverlayObject* o : canvas->sceneObject().GetComponentsInChildren<OverlayObject>())
+        entries.push_back({&o->transform(), o->DisplayOrder});
     // Largest first, each moved to the front: the smallest ends up first, drawn below the rest.
-    std::stable_sort(dialogs.begin(), dialogs.end(),
-                     [](const GeneralDialog* a, const GeneralDialog* b) { return a->DisplayOrder() > b->DisplayOrder(); });
-    for (GeneralDialog* d : dialogs)
-        if (d->transform().parent() == &canvas->transform()) d->transform().SetAsFirstSibling();
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order > b.order; });
+    for (const Entry& e : entries)
+        if (e.transform->parent() == &canvas->transform()) e.transform->SetAsFirstSibling();
 }
 
 void DialogManager::SetDefaultOnPlaySoundListener(std::function<void(const std::string&)> listener) {

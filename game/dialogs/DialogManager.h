@@ -88,7 +88,8 @@ public:
     void AddDefaultButtonDesc(const ButtonDesc& desc);
     const std::vector<std::shared_ptr<DialogContainer>>& containers() const { return dialogContainers; }
 
-    // The canvas's own dialogs stand in ascending display order, the largest drawn on top.
+    // The canvas's own dialogs and overlays stand in ascending display order, the largest drawn
+    // on top.
     void SortInDisplayOrder();
     void SetDefaultOnPlaySoundListener(std::function<void(const std::string&)> onPlaySoundListener);
     void HookDialogCanvas(engine::SceneObject& dialog, bool isChangeLayer = true);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGroup.h"
 #include "game/dialogs/CustomDialog.h"
+#include "game/overlays/OverlayObject.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -253,6 +254,14 @@ TEST_F(DialogManagerTest, TheCanvasStandsInAscendingDisplayOrder) {
         const GeneralDialog* one = generalFirst ? b : a;
         EXPECT_EQ(one->transform().GetSiblingIndex(), 0);
         EXPECT_EQ(five->transform().GetSiblingIndex(), 1);
+        // An overlay on the same canvas takes its place among them by its own number.
+        SceneObject& overlay = world.CreateObject("Overlay", &canvas->sceneObject());
+        overlay.AddComponent<game::OverlayObject>().DisplayOrder = 3;
+        manager->SortInDisplayOrder();
+        EXPECT_EQ(one->transform().GetSiblingIndex(), 0);
+        EXPECT_EQ(overlay.transform().GetSiblingIndex(), 1);
+        EXPECT_EQ(five->transform().GetSiblingIndex(), 2);
+        world.Destroy(overlay);
         manager->Dismiss(a, {});
         manager->Dismiss(b, {});
         Frame(3);
