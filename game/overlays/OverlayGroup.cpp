@@ -31,6 +31,9 @@ OverlayObject* OverlayGroup::Show(std::type_index type, engine::Canvas* canvas) 
 }
 
 OverlayObject* OverlayGroup::Show(std::type_index type, const OverlayObject& overlayTemplate, engine::Canvas* canvas) {
+    // An overlay that went down with its canvas (a scene canvas at a scene load) is absent:
+    // its stale entry must not keep the class from being shown again.
+    std::erase_if(overlayObjects, [](const Live& l) { return !l.overlay; });
     if (Get(type)) {
         CancelPending(type);
         return nullptr;

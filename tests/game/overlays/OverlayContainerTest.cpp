@@ -6,8 +6,10 @@
 #include "engine/ui/Image.h"
 #include "game/overlays/DeInputUI.h"
 #include "game/overlays/Fade.h"
+#include "game/overlays/LoadingScreen.h"
 #include "game/overlays/OverlayContainer.h"
 #include "game/overlays/OverlayGroup.h"
+#include "game/overlays/OverlayUI.h"
 #include "game/overlays/PointerEventTrigger.h"
 #include "game/overlays/TouchScreen.h"
 #include "tests/engine/ui/UIFixture.h"
@@ -29,7 +31,7 @@ TEST_F(OverlayContainerTest, TheResidentContainerHoldsTheGamesOverlaysAndTheySho
     auto container = world.resources().Load<OverlayContainer>("overlays/Resident");
     EXPECT_EQ(container->ContainerName, "Resident");
     EXPECT_EQ(container->assetPath, "overlays/Resident");
-    ASSERT_EQ(container->Templates.size(), 3u);
+    ASSERT_EQ(container->Templates.size(), 5u);
 
     Canvas& canvas = MakeCanvas("Overlays", 10);
     auto& group = world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
@@ -45,9 +47,18 @@ TEST_F(OverlayContainerTest, TheResidentContainerHoldsTheGamesOverlaysAndTheySho
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(&screen->eventTrigger->sceneObject(), &screen->sceneObject());
     ASSERT_NE(game::DeInputUI::On(), nullptr);
-    // The fade stands above the blocker, the blocker above the touch screen.
-    EXPECT_EQ(&canvas.transform().GetChild(0), &screen->transform());
-    EXPECT_EQ(&canvas.transform().GetChild(2), &fade->transform());
+    auto* loading = group.Show<game::LoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->loadingIcon);
+    EXPECT_EQ(loading->loadingIcon->transform().parent(), &loading->transform());
+    auto* holder = game::OverlayUI::On();
+    ASSERT_NE(holder, nullptr);
+    // From the bottom: the UI holder, the touch screen, the blocker, the loading cover, the fade.
+    const Transform& children = canvas.transform();
+    EXPECT_EQ(&children.GetChild(0), &holder->transform());
+    EXPECT_EQ(&children.GetChild(1), &screen->transform());
+    EXPECT_EQ(&children.GetChild(3), &loading->transform());
+    EXPECT_EQ(&children.GetChild(4), &fade->transform());
 
     group.Remove("Resident");
     EXPECT_FALSE(world.resources().IsLoaded("overlays/Resident"));

@@ -274,3 +274,38 @@ TEST_F(OverlayGroupTest, ABlockerSwitchedOffLeavesTheGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OverlayGroupTest, AnOverlayOnThePersistentCanvasOutlivesASceneLoadAndOneOnASceneCanvasDoesNot) {
+    SceneObject& registry = world.CreateObject("Registry");
+    world.DontDestroyOnLoad(registry);
+    world.DontDestroyOnLoad(plainTemplate->sceneObject());  // the templates' shelf, as prefabs would be
+    overlayCanvas->transform().SetParent(&registry.transform(), false);
+    group->transform().SetParent(&registry.transform(), false);
+    Canvas& sceneCanvas = MakeCanvas("SceneCanvas", 0);
+    game::GameSetting setting;
+    setting.KeepAliveOverlayObjects = {"DeInputUI"};
+    group->SetupGameSetting(setting);
+
+    DeInputUI* blocker = DeInputUI::On();
+    OverlayObject* plain = group->Show<OverlayObject>(&sceneCanvas);
+    ASSERT_TRUE(blocker && plain);
+    world.LoadScene("Sample");
+    Frame();
+    EXPECT_EQ(OverlayGroup::Instance(), group);
+    EXPECT_EQ(group->Get<DeInputUI>(), blocker);
+    EXPECT_TRUE(DeInputUI::IsDeInput());
+    EXPECT_EQ(group->Get<OverlayObject>(), nullptr);
+    // The class whose overlay went with the old scene can be shown again.
+    OverlayObject* reshown = group->Show<OverlayObject>();
+    ASSERT_NE(reshown, nullptr);
+    EXPECT_EQ(group->Get<OverlayObject>(), reshown);
+
+    group->Shutdown();
+    Frame();
+    EXPECT_EQ(group->Get<DeInputUI>(), blocker);
+    EXPECT_EQ(group->Get<OverlayObject>(), nullptr);
+}
+
+}  // namespace
