@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/AssetField.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 
@@ -28,3 +29,9 @@ private:
 };
 
 }  // namespace game
+
+// A field that names a container by its asset path ("overlays/Resident"), or null.
+namespace engine {
+template <>
+struct FieldCodec<std::shared_ptr<const game::OverlayContainer>> : detail::AssetCodec<game::OverlayContainer> {};
+}  // namespace engine

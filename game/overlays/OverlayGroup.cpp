@@ -95,7 +95,7 @@ void OverlayGroup::SortInDisplayOrder() {
     }
 }
 
-bool OverlayGroup::Add(std::shared_ptr<OverlayContainer> overlayContainer) {
+bool OverlayGroup::Add(std::shared_ptr<const OverlayContainer> overlayContainer) {
     if (!overlayContainer) return false;
     const bool known = std::any_of(overlayContainers.begin(), overlayContainers.end(), [&](const auto& c) {
         return c && c->ContainerName == overlayContainer->ContainerName;
@@ -105,7 +105,7 @@ bool OverlayGroup::Add(std::shared_ptr<OverlayContainer> overlayContainer) {
     return true;
 }
 
-void OverlayGroup::AddResidential(std::shared_ptr<OverlayContainer> overlayContainer) {
+void OverlayGroup::AddResidential(std::shared_ptr<const OverlayContainer> overlayContainer) {
     if (overlayContainer) overlayContainers.push_back(std::move(overlayContainer));
 }
 

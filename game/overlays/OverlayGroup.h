@@ -56,12 +56,12 @@ public:
     void SortInDisplayOrder();
 
     // False, and nothing added, when a container of that name is in the list already.
-    bool Add(std::shared_ptr<OverlayContainer> overlayContainer);
+    bool Add(std::shared_ptr<const OverlayContainer> overlayContainer);
     // Drops the first container of that name and unloads its asset.
     void Remove(const std::string& containerName);
     // Appends a container without the name check (the settings' resident one).
-    void AddResidential(std::shared_ptr<OverlayContainer> overlayContainer);
-    const std::vector<std::shared_ptr<OverlayContainer>>& containers() const { return overlayContainers; }
+    void AddResidential(std::shared_ptr<const OverlayContainer> overlayContainer);
+    const std::vector<std::shared_ptr<const OverlayContainer>>& containers() const { return overlayContainers; }
 
     void SetupGameSetting(const GameSetting& gameSetting) override;
     void Shutdown() override;
@@ -85,7 +85,7 @@ private:
     std::vector<Live> overlayObjects;  // in the order the overlays were shown
     std::vector<Pending> pendingDismissals;
     std::optional<std::vector<std::string>> keepAliveOverlayObjects;
-    std::vector<std::shared_ptr<OverlayContainer>> overlayContainers;
+    std::vector<std::shared_ptr<const OverlayContainer>> overlayContainers;
 };
 
 }  // namespace game

@@ -92,3 +92,20 @@ TEST_F(OverlayContainerTest, ABrokenContainerNamesTheFileAndThePlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OverlayContainerTest, AFieldNamesAContainerByItsAssetPath) {
+    using Codec = FieldCodec<std::shared_ptr<const OverlayContainer>>;
+    std::shared_ptr<const OverlayContainer> field;
+    Codec::Load(field, Json("overlays/Resident"), nullptr);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->ContainerName, "Resident");
+    EXPECT_EQ(Codec::Save(field), Json("overlays/Resident"));
+    Codec::Load(field, Json(nullptr), nullptr);
+    EXPECT_EQ(field, nullptr);
+    EXPECT_THROW(Codec::Load(field, Json("overlays/Missing"), nullptr), FieldError);
+    EXPECT_THROW(Codec::Load(field, Json(3), nullptr), FieldError);
+}
+
+}  // namespace
