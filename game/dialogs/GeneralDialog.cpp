@@ -4,6 +4,7 @@
 
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/UIGroup.h"
+#include "game/overlays/GraphicCast.h"
 #include "game/overlays/UnsafeAreaAnchor.h"
 
 namespace game {
@@ -30,6 +31,8 @@ std::int32_t GeneralDialog::ANIM_HASH_CLOSE() {
 }
 
 void GeneralDialog::Awake() {
+    // A modal dialog swallows every touch over its rectangle, so nothing behind it is pressed.
+    sceneObject().AddComponent<GraphicCast>();
     // Every dialog keeps itself clear of the screen's unsafe margins, whatever its template says.
     if (!sceneObject().GetComponent<UnsafeAreaAnchor>()) sceneObject().AddComponent<UnsafeAreaAnchor>().IsSelfOnly = true;
 }

@@ -26,6 +26,9 @@ TEST_F(DialogContainerTest, TheProjectsDialogOpensFromItsContainerAndReportsTheT
     ASSERT_EQ(container->Templates.size(), 1u);
     EXPECT_EQ(container->assetPath, "dialogs/DialogContainer");
 
+    // A button of the scene under the dialog's canvas: the open dialog keeps its touches.
+    Canvas& scene = MakeCanvas("SceneCanvas", 0);
+    ButtonBox("Behind", scene.sceneObject(), Rect{0, 0, 1000, 2000});
     Canvas& canvas = MakeCanvas("DialogCanvas", 20);
     canvas.sceneObject().AddComponent<UIGroup>();
     auto& manager = world.CreateObject("DialogManager").AddComponent<DialogManager>();
@@ -46,6 +49,10 @@ TEST_F(DialogContainerTest, TheProjectsDialogOpensFromItsContainerAndReportsTheT
     EXPECT_FALSE(d->IsOpened());
     Frame();
     EXPECT_TRUE(d->IsOpened());
+    script->Add(InputEvent::FingerDown(1, {20, 20})).Add(InputEvent::FingerUp(1, {20, 20}), 1);
+    Frame(2);
+    EXPECT_EQ(clicks["Behind"], 0);
+    EXPECT_TRUE(reported.empty());
     const Button* no = d->GetButtonContent(ButtonType::NO).button.Get();
     EXPECT_EQ(no->sceneObject().GetComponentInChildren<Text>()->text(), "No");
     const Vec2 at = no->GetComponent<UIRect>()->ScreenRect().center();

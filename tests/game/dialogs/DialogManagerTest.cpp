@@ -10,7 +10,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGroup.h"
 #include "game/dialogs/CustomDialog.h"
+#include "game/overlays/GraphicCast.h"
 #include "game/overlays/OverlayObject.h"
+#include "game/overlays/UnsafeAreaAnchor.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
@@ -100,6 +102,9 @@ TEST_F(DialogManagerTest, WithoutDescriptionsTheAskedButtonsShowTheirOwnLabels) 
     EXPECT_EQ(d->ExitButtonTypes(), (std::vector<ButtonType>{YES, NO}));
     EXPECT_EQ(manager->Get<GeneralDialog>(), d);
     EXPECT_EQ(game::ButtonTypeLabel(NA), std::string("N/A"));
+    EXPECT_NE(d->GetComponent<game::GraphicCast>(), nullptr) << "swallows the touches behind it";
+    ASSERT_NE(d->GetComponent<game::UnsafeAreaAnchor>(), nullptr);
+    EXPECT_TRUE(d->GetComponent<game::UnsafeAreaAnchor>()->IsSelfOnly);
 }
 
 TEST_F(DialogManagerTest, DescriptionsGiveLabelsAndSoundsThatFollowTheReport) {
@@ -326,6 +331,39 @@ TEST_F(DialogManagerTest, ACustomDialogsOpeningStopsWithItsObjectAGeneralOneRuns
         manager->Dismiss(d, {});
         world.Destroy(d->sceneObject());
         Frame();
+    }
+}
+
+TEST_F(DialogManagerTest, APressOnAButtonThatIsNoLongerAnExitReportsAndKeepsTheDialog) {
+    MakeTemplate<GeneralDialog>("Question");
+    manager->ForceButtonTypes = {YES, NA};
+    GeneralDialog* d = manager->Show<GeneralDialog>("", "", Recorder(), YES);
+    ASSERT_NE(d, nullptr);
+    d->SetExitButtonTypes({YES});
+    Frame(2);
+    Tap(*d, NA);
+    EXPECT_EQ(calls, std::vector<std::string>{"pressed NA"}) << "at once";
+    EXPECT_TRUE(manager->ForceButtonTypes.empty());
+    Frame(3);
+    EXPECT_EQ(manager->Get<GeneralDialog>(), d);
+    EXPECT_TRUE(d->IsOpened());
+}
+
+TEST_F(DialogManagerTest, HookingPutsAnObjectOnTheDialogCanvasKeepingItsLocalLayout) {
+    canvas->sceneObject().SetLayer(5);
+    for (const bool changeLayer : {true, false}) {
+        SCOPED_TRACE(changeLayer ? "with the canvas's layer" : "keeping its layer");
+        SceneObject& o = world.CreateObject("Hooked");
+        SceneObject& child = world.CreateObject("Child", &o);
+        o.SetLayer(2);
+        child.SetLayer(2);
+        o.transform().SetLocalPosition(Vec3(7, 8, 0));
+        manager->HookDialogCanvas(o, changeLayer);
+        EXPECT_EQ(o.transform().parent(), &canvas->transform());
+        EXPECT_EQ(o.transform().localPosition(), Vec3(7, 8, 0));
+        EXPECT_EQ(o.layer(), changeLayer ? 5 : 2);
+        EXPECT_EQ(child.layer(), changeLayer ? 5 : 2);
+        world.Destroy(o);
     }
 }
 
