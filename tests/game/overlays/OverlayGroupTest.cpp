@@ -7,6 +7,7 @@
 #include "game/overlays/DeInputUI.h"
 #include "game/overlays/GraphicCast.h"
 #include "game/overlays/OverlayGroup.h"
+#include "game/overlays/UnsafeAreaAnchor.h"
 #include "game/shell/GameSetting.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -306,6 +307,31 @@ TEST_F(OverlayGroupTest, AnOverlayOnThePersistentCanvasOutlivesASceneLoadAndOneO
     Frame();
     EXPECT_EQ(group->Get<DeInputUI>(), blocker);
     EXPECT_EQ(group->Get<OverlayObject>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayGroupTest, ANewOverlayKeepsClearOfTheUnsafeMarginsByItself) {
+    struct Case {
+        const char* name;
+        bool templateAnchor;
+    };
+    for (const Case& c : {Case{"no anchor or graphic of its own", false}, Case{"its own anchor and graphic", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.templateAnchor) {
+            plainTemplate->sceneObject().AddComponent<game::UnsafeAreaAnchor>().IsSelfOnly = false;
+            plainTemplate->sceneObject().AddComponent<game::GraphicCast>();
+        }
+        OverlayObject* plain = group->Show<OverlayObject>();
+        ASSERT_NE(plain, nullptr);
+        const auto anchors = plain->sceneObject().GetComponents<game::UnsafeAreaAnchor>();
+        ASSERT_EQ(anchors.size(), 1u);
+        EXPECT_EQ(anchors[0]->IsSelfOnly, !c.templateAnchor);
+        EXPECT_EQ(plain->sceneObject().GetComponents<game::GraphicCast>().size(), 1u);
+        group->Dismiss<OverlayObject>();
+    }
 }
 
 }  // namespace
