@@ -51,10 +51,8 @@ GeneralDialog* DialogManager::Show(std::type_index type, const GeneralDialog& di
     if (!ForceButtonTypes.empty()) buttonTypes = ForceButtonTypes;
     dialog->SetEnabledButton(buttonTypes).SetExitButtonTypes(buttonTypes);
     const engine::Ref<GeneralDialog> ref(dialog);
-    // The dialogs may outlive the manager (they sit on the canvas): they hold it by handle.
-    const engine::Ref<DialogManager> self(this);
-    dialog->SetOnClickListener([self, ref, onCompleteListener](ButtonType pressed) {
-        if (DialogManager* m = self.Get()) m->OnClick(ref, pressed, onCompleteListener);
+    dialog->SetOnClickListener([this, ref, onCompleteListener](ButtonType pressed) {
+        OnClick(ref, pressed, onCompleteListener);
     });
     for (const ButtonType b : buttonTypes) {
         const auto it = defaultButtonDescs.find(b);
@@ -79,10 +77,9 @@ void DialogManager::OnClick(const engine::Ref<GeneralDialog>& dialog, ButtonType
         return;
     }
     Forget(*d);
-    const engine::Ref<DialogManager> self(this);
-    StartRoutine(Close(dialog, [self, type, onCompleteListener] {
+    StartRoutine(Close(dialog, [this, type, onCompleteListener] {
         if (onCompleteListener) onCompleteListener(type);
-        if (DialogManager* m = self.Get()) m->ForceButtonTypes.clear();
+        ForceButtonTypes.clear();
     }));
 }
 
@@ -90,9 +87,9 @@ engine::Routine DialogManager::Close(engine::Ref<GeneralDialog> dialog, std::fun
     GeneralDialog* d = dialog.Get();
     if (!d) co_return;
     // The dialog is destroyed only once its closing has finished, after the caller heard of it.
-    std::function<void()> finish = [dialog, afterClose] {
+    std::function<void()> finish = [this, dialog, afterClose] {
         if (afterClose) afterClose();
-        if (GeneralDialog* alive = dialog.Get()) alive->Dismiss();
+        if (GeneralDialog* alive = dialog.Get()) world().Destroy(alive->sceneObject());
     };
     // Built before the wait: a temporary inside the awaited expression would outlive its frame.
     engine::Routine closing = d->ExitAnimation(std::move(finish));

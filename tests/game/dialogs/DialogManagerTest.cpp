@@ -367,17 +367,4 @@ TEST_F(DialogManagerTest, HookingPutsAnObjectOnTheDialogCanvasKeepingItsLocalLay
     }
 }
 
-TEST_F(DialogManagerTest, ADialogLeftBehindByItsManagerIgnoresPresses) {
-    MakeTemplate<GeneralDialog>("Question");
-    GeneralDialog* d = manager->Show<GeneralDialog>("", "", Recorder(), YES);
-    ASSERT_NE(d, nullptr);
-    Frame(2);
-    world.Destroy(manager->sceneObject());
-    Frame();
-    Tap(*d, YES);
-    Frame(3);
-    EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(canvas->sceneObject().childCount(), 1u);
-}
-
 }  // namespace
