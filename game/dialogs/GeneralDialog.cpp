@@ -122,13 +122,14 @@ engine::Routine GeneralDialog::PlayAndWait(std::int32_t stateHash) {
     engine::Animator* animator = dialogAnimator.Get();
     const bool playing = animator && animator->HasState(0, stateHash);
     if (playing) animator->Play(stateHash, 0, 0);
+    // Taken before the waits: the animator may be gone after them.
+    const engine::Ref<engine::Animator> ref(animator);
     // The new state shows only after the next animation update.
     co_await engine::WaitFrame{};
     co_await engine::WaitFrame{};
     // Without an animator or without the state, the dialog opens or closes after those frames.
-    if (!playing) co_return;
-    const engine::Ref<engine::Animator> ref(animator);
-    const std::int32_t current = animator->GetCurrentStateInfo(0).fullPathHash;
+    if (!playing || !ref) co_return;
+    const std::int32_t current = ref->GetCurrentStateInfo(0).fullPathHash;
     // Named, not a temporary of the awaited expression: the compiler would free its copy twice.
     engine::WaitWhile stillPlaying{[ref, current] {
         const engine::Animator* a = ref.Get();
@@ -140,19 +141,24 @@ engine::Routine GeneralDialog::PlayAndWait(std::int32_t stateHash) {
 }
 
 engine::Routine GeneralDialog::OpenRoutine() {
+    // The manager runs this routine, so it can outlive the dialog: after each wait, look first.
+    const engine::Ref<GeneralDialog> self(this);
     isOpened = false;
     SetTouchable(false);
     engine::Routine opening = PlayAndWait(ANIM_HASH_OPEN());
     co_await std::move(opening);
+    if (!self) co_return;
     if (enterAnimationCompleteEvent) enterAnimationCompleteEvent();
     SetTouchable(true);
     isOpened = true;
 }
 
 engine::Routine GeneralDialog::CloseRoutine(std::function<void()> onCompleteListener) {
+    const engine::Ref<GeneralDialog> self(this);  // as in OpenRoutine
     SetTouchable(false);
     engine::Routine closing = PlayAndWait(ANIM_HASH_CLOSE());
     co_await std::move(closing);
+    if (!self) co_return;
     SetTouchable(true);
     isOpened = false;
     if (onCompleteListener) onCompleteListener();
