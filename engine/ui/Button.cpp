@@ -15,11 +15,7 @@ void Button::Click() {
     // A destroyed button (or one on a destroyed object) keeps its memory until the frame ends
     // and still looks active and enabled; it must not act any more.
     if (!alive() || !sceneObject().alive() || !IsInteractable() || !isActiveAndEnabled()) return;
-    // Copies: a handler or listener may change either list; that takes effect from the next click.
-    const std::vector<ClickBinding> bound = onClick;
-    const std::vector<std::function<void()>> current = listeners_;
-    for (const ClickBinding& b : bound) b.Invoke("Button '" + sceneObject().name() + "'");
-    for (const auto& listener : current) listener();
+    CallHandlers("Button '" + sceneObject().name() + "'", onClick, listeners_);
 }
 
 }  // namespace engine

@@ -18,6 +18,14 @@ void ClickBinding::Check() const {
                      "' (" + offers[0].component->type().name + " and " + offers[1].component->type().name + ")");
 }
 
+void CallHandlers(std::string_view from, const std::vector<ClickBinding>& bound,
+                  const std::vector<std::function<void()>>& listeners) {
+    const std::vector<ClickBinding> handlers = bound;
+    const std::vector<std::function<void()>> current = listeners;
+    for (const ClickBinding& b : handlers) b.Invoke(from);
+    for (const auto& listener : current) listener();
+}
+
 void ClickBinding::Invoke(std::string_view from) const {
     SceneObject* const object = target.Get();
     if (!object) {

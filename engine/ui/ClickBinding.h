@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/FieldList.h"
 #include "engine/scene/RefField.h"
@@ -21,6 +23,12 @@ struct ClickBinding {
     // Throws FieldError when the target (which must be set) offers no handler `call`, or two.
     void Check() const;
 };
+
+// A press answered: the handlers bound in scene data in their order, then the listeners added in
+// code. Both lists are copied first: a handler or listener may change either, and that takes
+// effect from the next press.
+void CallHandlers(std::string_view from, const std::vector<ClickBinding>& bound,
+                  const std::vector<std::function<void()>>& listeners);
 
 template <>
 struct FieldCodec<ClickBinding> {

@@ -7,16 +7,6 @@
 
 SPLAT_COMPONENT(LongPressButton)
 
-namespace {
-
-void Call(const engine::Component& from, const std::vector<engine::ClickBinding>& bindings,
-          const std::vector<std::function<void()>>& listeners) {
-    for (const engine::ClickBinding& b : bindings) b.Invoke(from.sceneObject().name());
-    for (const auto& l : std::vector<std::function<void()>>(listeners)) l();
-}
-
-}  // namespace
-
 void LongPressButton::OnPointerDown(engine::PointerEvent&) {
     Drop();
     MonitorTimeRoutine = StartRoutine(MonitorTime());
@@ -32,12 +22,12 @@ engine::Routine LongPressButton::MonitorTime() {
         co_await engine::WaitFrame{};
     }
     IsLongTap = true;
-    Call(*this, BeginLongPressEvent, beginListeners_);
+    engine::CallHandlers(sceneObject().name(), BeginLongPressEvent, beginListeners_);
 }
 
 void LongPressButton::OnPointerUp(engine::PointerEvent&) {
-    if (IsLongTap) Call(*this, EndLongPressEvent, endListeners_);
-    else Call(*this, PressEvent, pressListeners_);
+    if (IsLongTap) engine::CallHandlers(sceneObject().name(), EndLongPressEvent, endListeners_);
+    else engine::CallHandlers(sceneObject().name(), PressEvent, pressListeners_);
     Drop();
 }
 

@@ -126,9 +126,7 @@ void UIPass::AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view
     }
 }
 
-int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
-                 const std::filesystem::path& assetsRoot) {
-    if (items.empty()) return 0;
+void UIPass::Begin(const Mat4& matrix) {
     drawCalls_ = 0;
     program_.Use();
     ShaderProgram::Set(matrix_, matrix);
@@ -139,6 +137,12 @@ int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batchTexture_ = 0;
+}
+
+int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
+                 const std::filesystem::path& assetsRoot) {
+    if (items.empty()) return 0;
+    Begin(matrix);
     for (const UIDrawList::Item& item : items) {
         const UIGraphic& g = *item.graphic;
         const UIRect* rect = g.GetComponent<UIRect>();
@@ -169,17 +173,9 @@ int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
 
 int UIPass::DrawCaption(const std::string& text, int width, int height) {
     if (text.empty()) return 0;
-    drawCalls_ = 0;
     const Vec2 size(static_cast<float>(width), static_cast<float>(height));
-    program_.Use();
-    ShaderProgram::Set(matrix_, glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
-    ShaderProgram::Set(texture_, 0);
-    ShaderProgram::Set(spread_, font_.spread());
-    ShaderProgram::Set(outline_, font_.basePixels() * kOutlineShare);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batchTexture_ = 0;
+    Begin(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
     Quad(Mat4(1), Vec2(0), size, Vec2(0), Vec2(1), {0, 0, 0, 0.4f}, 0, white_.id());
     RichTextLayout::Style style;
     style.fontSize = std::min(size.x, size.y) * 0.12f;

@@ -41,6 +41,7 @@ private:
     void Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c, float mode, unsigned texture);
     void AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view text, const RichTextLayout::Style& style,
                  float alpha);
+    void Begin(const Mat4& matrix);  // program, uniforms and blending of a batch
     void Flush();
 
     FontAtlas& font_;
