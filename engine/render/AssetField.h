@@ -21,12 +21,13 @@ std::shared_ptr<T> LoadAssetField(const std::string& path, LoadContext* ctx) {
     }
 }
 
-// A shared_ptr<const T> field; T has an `assetPath` member that its loader fills.
-template <class T>
+// A shared_ptr<const T> field (or shared_ptr<T>, for assets their users change); T has an
+// `assetPath` member that its loader fills.
+template <class T, class P = std::shared_ptr<const T>>
 struct AssetCodec {
     static constexpr FieldKind kKind = FieldKind::Asset;
     static constexpr bool kRemaps = false;
-    using Ptr = std::shared_ptr<const T>;
+    using Ptr = P;
     static Json Save(const Ptr& v) {
         if (!v || v->assetPath.empty()) return nullptr;
         return v->assetPath;

@@ -91,25 +91,5 @@ std::shared_ptr<void> LoadContainer(engine::World& world, const std::string& ass
 }  // namespace
 }  // namespace templates
 
-namespace engine {
-
-Json FieldCodec<std::shared_ptr<templates::SoundContainer>>::Save(const Ptr& v) {
-    if (!v || v->assetPath.empty()) return nullptr;
-    return v->assetPath;
-}
-
-void FieldCodec<std::shared_ptr<templates::SoundContainer>>::Load(Ptr& v, const Json& j, LoadContext* ctx) {
-    if (j.is_null()) return v.reset();
-    if (!j.is_string()) detail::ThrowType("a sound container's asset path or null", j);
-    v = detail::LoadAssetField<templates::SoundContainer>(j.get<std::string>(), ctx);
-}
-
-void FieldCodec<std::shared_ptr<templates::SoundContainer>>::Parse(Ptr& v, std::string_view text) {
-    const std::string s = detail::Trim(text);
-    if (s.empty()) return v.reset();
-    v = detail::LoadAssetField<templates::SoundContainer>(s, nullptr);
-}
-
-}  // namespace engine
 
 SPLAT_ASSET_LOADER(templates::SoundContainer, templates::LoadContainer)

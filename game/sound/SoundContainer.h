@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/FieldList.h"
+#include "engine/render/AssetField.h"
 #include "game/sound/AudioResource.h"
 
 namespace templates {
@@ -43,14 +44,6 @@ public:
 // Fields that name a container by its asset path ("sound/BGMContainer"), or null.
 namespace engine {
 template <>
-struct FieldCodec<std::shared_ptr<templates::SoundContainer>> {
-    static constexpr FieldKind kKind = FieldKind::Asset;
-    static constexpr bool kRemaps = false;
-    using Ptr = std::shared_ptr<templates::SoundContainer>;
-    static Json Save(const Ptr& v);
-    static void Load(Ptr& v, const Json& j, LoadContext* ctx);
-    static void Parse(Ptr& v, std::string_view text);
-    template <class R>
-    static void Remap(Ptr&, const R&) {}
-};
+struct FieldCodec<std::shared_ptr<templates::SoundContainer>>
+    : detail::AssetCodec<templates::SoundContainer, std::shared_ptr<templates::SoundContainer>> {};
 }  // namespace engine
