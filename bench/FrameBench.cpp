@@ -1,6 +1,7 @@
-// The cost of the engine's frame dispatch against calling the same work in a plain loop, and
-// of copying and destroying a prefab-sized hierarchy; then the drawn game: the InGame scene on a
-// phone's 1080x1920 screen, off-screen, with the bot playing.
+// The cost of the engine's frame dispatch against calling the same work in a plain loop (each
+// alone, and both side by side with their ratio), and of copying and destroying a prefab-sized
+// hierarchy; then the drawn game: the InGame scene on a phone's 1080x1920 screen, off-screen,
+// with the bot playing.
 //
 // The drawn frames count the time until the GL driver has finished the frame (glFinish), since
 // a software driver draws when it is flushed: "renderer_share" is that drawing's part of each
@@ -176,37 +177,84 @@ constexpr int kObjects = 1000;
 constexpr int kComponentsPerObject = 3;
 constexpr float kFrame = 1.0f / 60;
 
-void EngineFrame(benchmark::State& state) {
-    World world;
-    for (int i = 0; i < kObjects; ++i) {
-        auto& o = world.CreateObject("Object");
-        for (int c = 0; c < kComponentsPerObject; ++c) o.AddComponent<Mover>();
+// The engine's objects: kObjects objects of kComponentsPerObject movers, started.
+struct EngineScene {
+    EngineScene() {
+        for (int i = 0; i < kObjects; ++i) {
+            auto& o = world.CreateObject("Object");
+            for (int c = 0; c < kComponentsPerObject; ++c) o.AddComponent<Mover>();
+        }
+        world.StepFrame(kFrame);  // runs Start
     }
-    world.StepFrame(kFrame);  // runs Start
-    for (auto _ : state) world.StepFrame(kFrame);
+    void Frame() { world.StepFrame(kFrame); }
+    World world;
+};
+
+// The same objects and the same work, called directly; the frame time is read the same way.
+struct PlainScene {
+    struct Item {
+        std::unique_ptr<SceneObject> object;
+        std::vector<Motion> motions;
+    };
+    PlainScene() : time(world.time()) {
+        world.StepFrame(kFrame);
+        for (int i = 0; i < kObjects; ++i)
+            items.push_back({std::make_unique<SceneObject>("Object"), std::vector<Motion>(kComponentsPerObject)});
+    }
+    void Frame() {
+        for (auto& it : items)
+            for (auto& m : it.motions) m.Step(it.object->transform(), time.deltaTime());
+        benchmark::ClobberMemory();
+    }
+    World world;
+    const Time& time;
+    std::vector<Item> items;
+};
+
+void EngineFrame(benchmark::State& state) {
+    EngineScene scene;
+    for (auto _ : state) scene.Frame();
     state.SetItemsProcessed(state.iterations() * kObjects * kComponentsPerObject);
 }
 BENCHMARK(EngineFrame);
 
 void PlainLoop(benchmark::State& state) {
-    struct Item {
-        std::unique_ptr<SceneObject> object;
-        std::vector<Motion> motions;
-    };
-    // The same objects and the same work, called directly; the frame time is read the same way.
-    World world;
-    world.StepFrame(kFrame);
-    const Time& time = world.time();
-    std::vector<Item> items;
-    for (int i = 0; i < kObjects; ++i) items.push_back({std::make_unique<SceneObject>("Object"), std::vector<Motion>(kComponentsPerObject)});
-    for (auto _ : state) {
-        for (auto& it : items)
-            for (auto& m : it.motions) m.Step(it.object->transform(), time.deltaTime());
-        benchmark::ClobberMemory();
-    }
+    PlainScene scene;
+    for (auto _ : state) scene.Frame();
     state.SetItemsProcessed(state.iterations() * kObjects * kComponentsPerObject);
 }
 BENCHMARK(PlainLoop);
+
+// Both side by side in one run: each iteration times a batch of engine frames and a batch of
+// plain loops in turn, so that both see the same machine (a busy one slows both alike).
+// "ratio" is the median engine batch over the median plain batch; "engine_us" and "plain_us"
+// are those medians per frame.
+void FrameDispatchAgainstPlainLoop(benchmark::State& state) {
+    constexpr int kBatch = 20;
+    EngineScene engine;
+    PlainScene plain;
+    std::vector<double> engineTimes, plainTimes;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) engine.Frame();
+        const auto between = Clock::now();
+        for (int i = 0; i < kBatch; ++i) plain.Frame();
+        const auto end = Clock::now();
+        engineTimes.push_back(Milliseconds(between - start));
+        plainTimes.push_back(Milliseconds(end - between));
+    }
+    const auto median = [](std::vector<double> v) {
+        const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), mid, v.end());
+        return *mid;
+    };
+    const double engineMedian = median(engineTimes), plainMedian = median(plainTimes);
+    state.counters["engine_us"] = engineMedian * 1000 / kBatch;
+    state.counters["plain_us"] = plainMedian * 1000 / kBatch;
+    state.counters["ratio"] = plainMedian > 0 ? engineMedian / plainMedian : 0;
+    state.SetItemsProcessed(state.iterations() * 2 * kBatch * kObjects * kComponentsPerObject);
+}
+BENCHMARK(FrameDispatchAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
 
 class Holder : public Component {
 public:
