@@ -1,8 +1,8 @@
 #include "game/overlays/TouchScreen.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "game/overlays/OverlayGroup.h"
-#include "game/overlays/PointerEventTrigger.h"
 
 namespace game {
 
@@ -20,12 +20,12 @@ TouchScreen* TouchScreen::Show(std::function<void()> clickEvent) {
 }
 
 void TouchScreen::Initialize(std::function<void()> clickEvent) {
-    PointerEventTrigger::Entry entry;
-    entry.eventID = PointerEventTrigger::EventType::PointerClick;
+    engine::PointerEventTrigger::Entry entry;
+    entry.eventID = engine::PointerEventTrigger::EventType::PointerClick;
     entry.callback = std::move(clickEvent);
     if (!eventTrigger) {
         engine::Log::Warning("EventTrigger not found.");
-        eventTrigger = engine::Ref<PointerEventTrigger>(&sceneObject().AddComponent<PointerEventTrigger>());
+        eventTrigger = engine::Ref<engine::PointerEventTrigger>(&sceneObject().AddComponent<engine::PointerEventTrigger>());
     }
     eventTrigger->triggers.push_back(std::move(entry));
 }

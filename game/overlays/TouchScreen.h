@@ -3,15 +3,17 @@
 
 #include "game/overlays/OverlayObject.h"
 
-namespace game {
-
+namespace engine {
 class PointerEventTrigger;
+}
+
+namespace game {
 
 // A full-screen catcher of taps: a press and release on it runs the click action, and nothing
 // below it hears the touch.
 class TouchScreen : public OverlayObject {
 public:
-    engine::Ref<PointerEventTrigger> eventTrigger;
+    engine::Ref<engine::PointerEventTrigger> eventTrigger;
 
     static void DeclareFields(engine::FieldList<engine::Component>& f);
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "game/overlays/DeInputUI.h"
 #include "game/overlays/Fade.h"
 #include "game/overlays/LoadingScreen.h"
 #include "game/overlays/OverlayContainer.h"
 #include "game/overlays/OverlayGroup.h"
 #include "game/overlays/OverlayUI.h"
-#include "game/overlays/PointerEventTrigger.h"
 #include "game/overlays/TouchScreen.h"
 #include "tests/engine/ui/UIFixture.h"
 

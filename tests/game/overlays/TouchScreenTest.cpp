@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "game/overlays/OverlayGroup.h"
-#include "game/overlays/PointerEventTrigger.h"
 #include "game/overlays/TouchScreen.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -12,7 +12,6 @@ using namespace engine;
 using game::OverlayContainer;
 using game::OverlayGroup;
 using game::OverlayObject;
-using game::PointerEventTrigger;
 using game::TouchScreen;
 
 namespace {
