@@ -192,6 +192,12 @@ TweenHandle Move(World& world, Transform& target, Vec3 end, float duration) {
         [](Transform& t, const Vec3& v) { t.SetPosition(v); });
 }
 
+TweenHandle ScaleLocal(World& world, Transform& target, Vec3 end, float duration) {
+    return MoveBy(
+        world, target, end, duration, [](const Transform& t) { return t.localScale(); },
+        [](Transform& t, const Vec3& v) { t.SetLocalScale(v); });
+}
+
 std::shared_ptr<Sequence> NewSequence(World& world) {
     return TweenEngine::Of(world).Add(std::make_shared<Sequence>());
 }

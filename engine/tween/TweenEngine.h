@@ -109,6 +109,8 @@ TweenHandle To(World& world, std::function<float()> get, std::function<void(cons
 TweenHandle To(World& world, std::function<Vec3()> get, std::function<void(const Vec3&)> set, Vec3 end, float duration);
 TweenHandle MoveLocal(World& world, Transform& target, Vec3 end, float duration);
 TweenHandle Move(World& world, Transform& target, Vec3 end, float duration);
+// The object's own scale (a panel that grows into place), linked to its object.
+TweenHandle ScaleLocal(World& world, Transform& target, Vec3 end, float duration);
 std::shared_ptr<Sequence> NewSequence(World& world);
 }  // namespace tweens
 

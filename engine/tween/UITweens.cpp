@@ -3,6 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIGroup.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine::tweens {
@@ -43,6 +44,30 @@ TweenHandle Fade(World& world, UIGraphic& target, float alpha, float duration) {
         world, target, [graphic] { return graphic ? graphic->color.a : 0.0f; },
         [graphic](const float& a) {
             if (graphic) graphic->color.a = a;
+        },
+        alpha, duration);
+}
+
+TweenHandle Tint(World& world, UIGraphic& target, Color end, float duration) {
+    const Ref<UIGraphic> graphic(target);
+    return Linked<Vec4>(
+        world, target,
+        [graphic] {
+            const Color c = graphic ? graphic->color : Color::Clear();
+            return Vec4(c.r, c.g, c.b, c.a);
+        },
+        [graphic](const Vec4& v) {
+            if (graphic) graphic->color = {v.r, v.g, v.b, v.a};
+        },
+        Vec4(end.r, end.g, end.b, end.a), duration);
+}
+
+TweenHandle GroupFade(World& world, UIGroup& target, float alpha, float duration) {
+    const Ref<UIGroup> group(target);
+    return Linked<float>(
+        world, target, [group] { return group ? group->alpha : 0.0f; },
+        [group](const float& a) {
+            if (group) group->alpha = a;
         },
         alpha, duration);
 }
