@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/ProjectSettings.h"
@@ -9,32 +10,34 @@ namespace engine {
 
 namespace {
 
-template <class V>
-std::vector<std::pair<float, V>> ReadKeys(const Json& keys, float length, const std::string& file, const std::string& where,
-                                          bool euler) {
-    if (!keys.is_array()) throw LoadError(file, where, "expected an array of [time, x, y, z] keys");
+// Keys of `N` numbers after the time each, made into values by `make`.
+template <std::size_t N, class Make>
+auto ReadKeys(const Json& keys, float length, const std::string& file, const std::string& where, const char* shape,
+              Make make) {
+    using V = decltype(make(std::array<float, N>{}));
+    if (!keys.is_array()) throw LoadError(file, where, std::string("expected an array of ") + shape + " keys");
     std::vector<std::pair<float, V>> out;
     float last = -1;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string at = where + "/" + std::to_string(i);
         const Json& k = keys[i];
-        if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const Json& n) { return n.is_number(); }))
-            throw LoadError(file, at, "expected [time, x, y, z]");
+        if (!k.is_array() || k.size() != N + 1 ||
+            !std::all_of(k.begin(), k.end(), [](const Json& n) { return n.is_number(); }))
+            throw LoadError(file, at, std::string("expected ") + shape);
         const auto number = [&](std::size_t n) { return NumberAt<float>(k[n], file, at + "/" + std::to_string(n)); };
         const float t = number(0);
         if (t < 0 || t > length) throw LoadError(file, at, "key time " + std::to_string(t) + " is outside 0..length");
         if (t < last) throw LoadError(file, at, "key times must rise");
         last = t;
-        const Vec3 v(number(1), number(2), number(3));
-        if constexpr (std::is_same_v<V, Quat>) {
-            (void)euler;
-            out.emplace_back(t, math::Euler(v));
-        } else {
-            out.emplace_back(t, v);
-        }
+        std::array<float, N> v{};
+        for (std::size_t n = 0; n < N; ++n) v[n] = number(n + 1);
+        out.emplace_back(t, make(v));
     }
     return out;
 }
+
+constexpr const char* kVectorKey = "[time, x, y, z]";
+Vec3 MakeVec3(const std::array<float, 3>& v) { return {v[0], v[1], v[2]}; }
 
 template <class V, class Blend>
 V SampleKeys(const std::vector<std::pair<float, V>>& keys, float t, Blend blend) {
@@ -103,10 +106,22 @@ AnimationClip AnimationClip::Parse(const Json& j, const std::string& file, const
             if (!it.value().is_object()) throw LoadError(file, at, "expected {\"rotation\": [...], \"position\": [...]}");
             JointTrack track;
             for (auto k = it.value().begin(); k != it.value().end(); ++k) {
-                if (k.key() == "rotation") track.rotations = ReadKeys<Quat>(k.value(), c.length, file, at + "/rotation", true);
+                const std::string where = at + "/" + k.key();
+                if (k.key() == "rotation")
+                    track.rotations = ReadKeys<3>(k.value(), c.length, file, where, kVectorKey,
+                                                  [](const std::array<float, 3>& v) { return math::Euler(MakeVec3(v)); });
                 else if (k.key() == "position")
-                    track.positions = ReadKeys<Vec3>(k.value(), c.length, file, at + "/position", false);
-                else throw LoadError(file, at + "/" + k.key(), "unknown field '" + k.key() + "'");
+                    track.positions = ReadKeys<3>(k.value(), c.length, file, where, kVectorKey, MakeVec3);
+                else if (k.key() == "scale")
+                    track.scales = ReadKeys<3>(k.value(), c.length, file, where, kVectorKey, MakeVec3);
+                else if (k.key() == "alpha")
+                    track.alphas = ReadKeys<1>(k.value(), c.length, file, where, "[time, alpha]",
+                                               [](const std::array<float, 1>& v) { return v[0]; });
+                else if (k.key() == "color")
+                    track.colors = ReadKeys<4>(k.value(), c.length, file, where, "[time, r, g, b, a]",
+                                               [](const std::array<float, 4>& v) { return Color{v[0], v[1], v[2], v[3]}; });
+                else
+                    throw LoadError(file, where, "unknown field '" + k.key() + "'");
             }
             c.joints.emplace(it.key(), std::move(track));
         }
@@ -114,12 +129,16 @@ AnimationClip AnimationClip::Parse(const Json& j, const std::string& file, const
     return c;
 }
 
-void AnimationClip::Sample(const JointTrack& track, float time, Vec3& position, Quat& rotation) const {
+void AnimationClip::Sample(const JointTrack& track, float time, JointPose& pose) const {
     const float t = std::clamp(time, 0.0f, length);
-    if (!track.positions.empty())
-        position = SampleKeys(track.positions, t, [](const Vec3& a, const Vec3& b, float f) { return a + (b - a) * f; });
+    const auto lerp = [](const auto& a, const auto& b, float f) { return a + (b - a) * f; };
+    if (!track.positions.empty()) pose.position = SampleKeys(track.positions, t, lerp);
     if (!track.rotations.empty())
-        rotation = SampleKeys(track.rotations, t, [](const Quat& a, const Quat& b, float f) { return glm::slerp(a, b, f); });
+        pose.rotation = SampleKeys(track.rotations, t, [](const Quat& a, const Quat& b, float f) { return glm::slerp(a, b, f); });
+    if (!track.scales.empty()) pose.scale = SampleKeys(track.scales, t, lerp);
+    if (!track.alphas.empty()) pose.alpha = SampleKeys(track.alphas, t, lerp);
+    if (!track.colors.empty())
+        pose.color = SampleKeys(track.colors, t, [](const Color& a, const Color& b, float f) { return math::Lerp(a, b, f); });
 }
 
 }  // namespace engine

@@ -135,7 +135,16 @@ void Animator::Advance(float dt) {
         });
         if (!self || builtFor_ != controller.get()) return;
     }
+    ApplyPoses();
+}
+
+void Animator::ApplyPoses() {
     for (auto& l : layers_) l.playback.ApplyPose(sceneObject());
+}
+
+void Animator::OnEnable() {
+    EnsureLayers();
+    ApplyPoses();
 }
 
 void Animator::Update() { Advance(time().deltaTime()); }

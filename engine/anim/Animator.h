@@ -26,7 +26,8 @@ struct AnimatorStateInfo {
 // frame time times `speed` (and the state's speed). Each layer starts in its default state.
 // Events of the clips call OnAnimationEvent(name) on every component of this object as
 // playback passes them; the joint keys pose the objects below this one, later layers over
-// earlier ones. Only Play switches states: there are no blends.
+// earlier ones. Only Play switches states: there are no blends. Enabled, the animator poses its
+// object at once, so a copy made mid-frame never shows its template's pose for a frame.
 //
 // Data: {"type": "Animator", "controller": "animations/character/CharacterController"}.
 class Animator : public Component {
@@ -57,6 +58,7 @@ public:
     std::vector<std::string> CurrentClipNames(int layer) const;
 
     void SetController(std::shared_ptr<const AnimatorController> c);
+    void OnEnable() override;
     void Update() override;
 
 private:
@@ -68,6 +70,7 @@ private:
     void EnsureLayers() const;
     bool PlayOn(int layer, int state, float normalizedTime, std::string_view what);
     void Advance(float dt);
+    void ApplyPoses();
     mutable std::vector<LayerState> layers_;
     mutable const AnimatorController* builtFor_ = nullptr;
 };

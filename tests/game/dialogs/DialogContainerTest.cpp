@@ -43,9 +43,9 @@ TEST_F(DialogContainerTest, TheProjectsDialogOpensFromItsContainerAndReportsTheT
     EXPECT_EQ(d->captionText->text(), "Retry?");
     EXPECT_EQ(d->messageText->text(), "Paint is still wet.");
     EXPECT_FALSE(d->GetButtonContent(ButtonType::NA).button->sceneObject().activeSelf());
-    // The template's "Open" plays 0.2 s: ten animation updates of 0.02 s, and the frame that
+    // The template's "Open" plays 0.2 s: ten animation updates of 0.02 s, the tenth of which
     // sees it finished.
-    Frame(10);
+    Frame(9);
     EXPECT_FALSE(d->IsOpened());
     Frame();
     EXPECT_TRUE(d->IsOpened());
