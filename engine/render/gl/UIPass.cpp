@@ -24,28 +24,32 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in float aReach;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
+out float vReach;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vReach = aReach;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
 // Text is a distance field: its value says how far (in the font's base pixels) a point lies
 // inside the glyph's edge, so coverage and the outline are thresholds of it, smoothed over one
-// screen pixel at whatever size the label is drawn.
+// screen pixel at whatever size the label is drawn. An outline quad covers the glyph grown by
+// its reach (base pixels).
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
+in float vReach;
 uniform sampler2D uTexture;
 uniform float uSpread;
-uniform float uOutline;
 out vec4 fragColor;
 void main() {
     if (vMode < 0.5) {
@@ -53,7 +57,7 @@ void main() {
     } else {
         float d = (texture(uTexture, vUv).r * 255.0 - 128.0) * uSpread / 128.0;
         float w = max(fwidth(d), 1e-4);
-        float reach = vMode < 1.5 ? uOutline : 0.0;
+        float reach = vMode < 1.5 ? vReach : 0.0;
         float coverage = clamp((d + reach) / w + 0.5, 0.0, 1.0);
         fragColor = vec4(vColor.rgb, vColor.a * coverage);
     }
@@ -61,9 +65,9 @@ void main() {
 }
 )";
 
-// The outline: dark and nearly opaque, as thick as a twelfth of the letters' height.
-constexpr float kOutlineShare = 0.075f;
-constexpr Color kOutline{0.05f, 0.05f, 0.08f, 0.9f};
+// The distance field reaches `spread` base pixels out of a glyph; an outline must stop short of
+// that, or the quad's whole background would be inside it.
+constexpr float kOutlineMargin = 1;
 
 }  // namespace
 
@@ -72,7 +76,6 @@ UIPass::UIPass(FontAtlas& font, SpriteCache& sprites)
     matrix_ = program_.Uniform("uMatrix");
     texture_ = program_.Uniform("uTexture");
     spread_ = program_.Uniform("uSpread");
-    outline_ = program_.Uniform("uOutline");
     array_ = GlObject::Make(GlObject::Kind::VertexArray);
     buffer_ = GlObject::Make(GlObject::Kind::Buffer);
     glBindVertexArray(array_.id());
@@ -85,6 +88,8 @@ UIPass::UIPass(FontAtlas& font, SpriteCache& sprites)
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, reach)));
     glBindVertexArray(0);
     white_ = GlObject::Make(GlObject::Kind::Texture);
     const unsigned char texel[4] = {255, 255, 255, 255};
@@ -95,7 +100,7 @@ UIPass::UIPass(FontAtlas& font, SpriteCache& sprites)
 }
 
 void UIPass::Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c, float mode,
-                  unsigned texture) {
+                  unsigned texture, float reach) {
     if (texture != batchTexture_) {
         Flush();
         batchTexture_ = texture;
@@ -104,21 +109,24 @@ void UIPass::Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, con
                        Vec3(local * Vec4(hi.x, hi.y, 0, 1)), Vec3(local * Vec4(lo.x, hi.y, 0, 1))};
     const Vec2 uv[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
     for (int k : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({{p[k].x, p[k].y, p[k].z}, {uv[k].x, uv[k].y}, {c.r, c.g, c.b, c.a}, mode});
+        vertices_.push_back({{p[k].x, p[k].y, p[k].z}, {uv[k].x, uv[k].y}, {c.r, c.g, c.b, c.a}, mode, reach});
     ++quads_;
 }
 
 void UIPass::AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view text,
-                     const RichTextLayout::Style& style, float alpha) {
+                     const RichTextLayout::Style& style, float alpha, const Outline& outline) {
     layout_.Layout(font_, text, style, size, glyphs_);
     if (glyphs_.empty()) return;
     const unsigned atlas = font_.Texture();
     // Every outline first, then every fill, so no letter's outline falls over its neighbour.
-    for (const RichTextLayout::Quad& q : glyphs_) {
-        Color c = kOutline;
-        c.a *= q.color.a * alpha;
-        Quad(local, origin + q.min, origin + q.max, q.uvMin, q.uvMax, c, 1, atlas);
-    }
+    if (outline.width > 0 && outline.color.a > 0)
+        for (const RichTextLayout::Quad& q : glyphs_) {
+            // The width is in the label's units; each glyph's field is in base pixels of its size.
+            const float reach = q.scale > 0 ? std::min(outline.width / q.scale, font_.spread() - kOutlineMargin) : 0;
+            Color c = outline.color;
+            c.a *= q.color.a * alpha;
+            Quad(local, origin + q.min, origin + q.max, q.uvMin, q.uvMax, c, 1, atlas, reach);
+        }
     for (const RichTextLayout::Quad& q : glyphs_) {
         Color c = q.color;
         c.a *= alpha;
@@ -132,7 +140,6 @@ void UIPass::Begin(const Mat4& matrix) {
     ShaderProgram::Set(matrix_, matrix);
     ShaderProgram::Set(texture_, 0);
     ShaderProgram::Set(spread_, font_.spread());
-    ShaderProgram::Set(outline_, font_.basePixels() * kOutlineShare);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -164,7 +171,8 @@ int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
             style.fontSize = text->fontSize;
             style.color = text->color;
             style.richText = text->richText;
-            AddText(local, {r.x, r.y}, {r.width, r.height}, text->text(), style, item.alpha);
+            AddText(local, {r.x, r.y}, {r.width, r.height}, text->text(), style, item.alpha,
+                    {text->outlineWidth, text->outlineColor});
         }
     }
     Flush();
@@ -179,7 +187,8 @@ int UIPass::DrawCaption(const std::string& text, int width, int height) {
     Quad(Mat4(1), Vec2(0), size, Vec2(0), Vec2(1), {0, 0, 0, 0.4f}, 0, white_.id());
     RichTextLayout::Style style;
     style.fontSize = std::min(size.x, size.y) * 0.12f;
-    AddText(Mat4(1), Vec2(0), size, text, style, 1);
+    // A thin dark rim keeps the caption readable over a light scene under the veil.
+    AddText(Mat4(1), Vec2(0), size, text, style, 1, {style.fontSize * 0.05f, {0.05f, 0.05f, 0.08f, 0.9f}});
     Flush();
     return drawCalls_;
 }

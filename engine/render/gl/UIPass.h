@@ -16,7 +16,8 @@ class SpriteCache;
 
 // The UI's graphics, in the draw order of their canvases: images (their sprite or a plain
 // rectangle, tinted, cut by the fill amount when filled) and text (rich-text colours and
-// sizes, a dark outline so it reads on any paint), faded by their groups' alpha. Screen
+// sizes, and the outline each text asks for, so it reads on any paint), faded by their groups'
+// alpha. Screen
 // canvases draw over the whole target; world canvases go through a camera's matrix.
 class UIPass {
 public:
@@ -36,11 +37,17 @@ private:
         float position[3];
         float uv[2];
         float color[4];
-        float mode;  // 0 picture, 1 text outline, 2 text fill
+        float mode;   // 0 picture, 1 text outline, 2 text fill
+        float reach;  // of an outline, in base pixels of the font
     };
-    void Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c, float mode, unsigned texture);
+    struct Outline {
+        float width;  // in the label's units; 0 for none
+        Color color;
+    };
+    void Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c, float mode, unsigned texture,
+              float reach = 0);
     void AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view text, const RichTextLayout::Style& style,
-                 float alpha);
+                 float alpha, const Outline& outline);
     void Begin(const Mat4& matrix);  // program, uniforms and blending of a batch
     void Flush();
 
@@ -52,7 +59,7 @@ private:
     RichTextLayout layout_;
     std::vector<RichTextLayout::Quad> glyphs_;
     unsigned batchTexture_ = 0;
-    int matrix_ = -1, texture_ = -1, spread_ = -1, outline_ = -1;
+    int matrix_ = -1, texture_ = -1, spread_ = -1;
     int quads_ = 0;
     int drawCalls_ = 0;
 };

@@ -78,19 +78,53 @@ TEST_F(RendererUITest, AGroupsAlphaFadesEverythingBelowIt) {
     EXPECT_TRUE(Near(c, math::Lerp(kBackground, Color::White(), 0.5f), 0.02f));
 }
 
-TEST_F(RendererUITest, TextDrawsInItsRectangleInItsColourWithADarkOutline) {
+// The outline is the one the label asks for: its colour, as wide as it says (in the label's
+// units), none at width 0; a wider one covers more of the rectangle.
+TEST_F(RendererUITest, TextDrawsInItsRectangleInItsColourWithTheOutlineItAsksFor) {
+    const Rect where{10, 150, 160, 80};
+    const Color rim{0.9f, 0.1f, 0.1f, 1};
+    struct Case {
+        float width;
+        int least, most;  // outline pixels
+    };
+    const Case cases[] = {{0, 0, 0}, {2, 100, 2000}, {5, 400, 4000}};
+    int previous = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "outline width " << c.width);
+        Text& label = Box<Text>("Count", where);
+        label.fontSize = 64;
+        label.color = {1, 1, 0.2f, 1};
+        label.outlineWidth = c.width;
+        label.outlineColor = rim;
+        label.SetText("88");
+        const ImageBuffer image = Render();
+        EXPECT_GT(Count(image, where, label.color, 0.05f), 300) << "the letters' fill";
+        const int outline = Count(image, where, rim, 0.08f);
+        EXPECT_GE(outline, c.least);
+        EXPECT_LE(outline, c.most);
+        EXPECT_GT(outline, previous) << "wider than the one before";
+        previous = outline;
+        // Nothing of it outside its rectangle.
+        const int outside = kHeight * kWidth - static_cast<int>(where.width * where.height);
+        EXPECT_EQ(Count(image, {0, 0, kWidth, kHeight}, kBackground, 0.01f) - Count(image, where, kBackground, 0.01f),
+                  outside);
+        world.Destroy(label.sceneObject());
+        world.StepFrame(0.02f);
+    }
+}
+
+// An outline wider than the font's distance field can carry stops at its edge: still a rim
+// around the letters, never the whole rectangle filled.
+TEST_F(RendererUITest, AVeryWideOutlineStaysARim) {
     const Rect where{10, 150, 160, 80};
     Text& label = Box<Text>("Count", where);
     label.fontSize = 64;
-    label.color = {1, 1, 0.2f, 1};
+    label.outlineWidth = 400;
+    label.outlineColor = {0.9f, 0.1f, 0.1f, 1};
     label.SetText("88");
     const ImageBuffer image = Render();
-    EXPECT_GT(Count(image, where, label.color, 0.05f), 300) << "the letters' fill";
-    EXPECT_GT(Count(image, where, {0.05f, 0.05f, 0.08f, 1}, 0.08f), 100) << "their outline";
-    // Nothing of it outside its rectangle.
-    const int outside = kHeight * kWidth - static_cast<int>(where.width * where.height);
-    EXPECT_EQ(Count(image, {0, 0, kWidth, kHeight}, kBackground, 0.01f) - Count(image, where, kBackground, 0.01f),
-              outside);
+    EXPECT_GT(Count(image, where, label.outlineColor, 0.08f), 300);
+    EXPECT_GT(Count(image, where, kBackground, 0.01f), static_cast<int>(where.width * where.height) / 2);
 }
 
 TEST_F(RendererUITest, RichTextColourTagsColourTheirLetters) {
