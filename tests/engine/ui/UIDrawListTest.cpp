@@ -123,4 +123,47 @@ TEST_F(UIDrawListTest, GroupFlagsAddUpAlongTheBranch) {
     }
 }
 
+// Canvases of one sorting order keep the order of the scene's tree (roots in the order they
+// came into the world, a canvas under another root at that root's place), whichever was made
+// first, and the rays agree with the drawing: the one drawn last is hit first.
+TEST_F(UIDrawListTest, EqualSortingOrdersDrawAndTakeRaysInTreeOrderWhicheverWasMadeFirst) {
+    struct Case {
+        const char* what;
+        bool leftFirst;
+        bool leftUnderHolder;  // the left canvas sits below a root made before both
+        Names drawn;
+    };
+    const Case cases[] = {
+        {"left made first", true, false, {"LeftBox", "RightBox"}},
+        {"right made first", false, false, {"RightBox", "LeftBox"}},
+        {"left below an earlier root, made last", false, true, {"LeftBox", "RightBox"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& holder = world.CreateObject("Holder");
+        const auto make = [&](const char* name, SceneObject* parent) {
+            Canvas& canvas = MakeCanvas(name, 2, parent);
+            Box((std::string(name) + "Box").c_str(), canvas.sceneObject(), {0, 0, 10, 10});
+            return &canvas;
+        };
+        SceneObject* const leftParent = c.leftUnderHolder ? &holder : nullptr;
+        Canvas *left = nullptr, *right = nullptr;
+        if (c.leftFirst) {
+            left = make("Left", leftParent);
+            right = make("Right", nullptr);
+        } else {
+            right = make("Right", nullptr);
+            left = make("Left", leftParent);
+        }
+        EXPECT_EQ(Order(), c.drawn);
+        Names hit;
+        for (const UIGraphic* g : ui().RayTest({5, 5})) hit.push_back(g->sceneObject().name());
+        EXPECT_EQ(hit, (Names{c.drawn[1], c.drawn[0]}));
+        world.Destroy(holder);
+        world.Destroy(left->sceneObject());
+        world.Destroy(right->sceneObject());
+        Frame();
+    }
+}
+
 }  // namespace
