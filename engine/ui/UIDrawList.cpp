@@ -11,8 +11,11 @@ namespace {
 
 void Walk(const SceneObject& object, UIGroup::Effect above, std::vector<UIDrawList::Item>& out) {
     const UIGroup::Effect here = UIGroup::Add(above, object);
-    for (UIGraphic* g : object.GetComponents<UIGraphic>())
-        if (g->enabled()) out.push_back({g, here.alpha, here.blocksRays, here.interactable});
+    // Straight over the components: this runs for every UI object on every drawn frame and every
+    // ray test, and a list per object would be an allocation each.
+    for (const auto& c : object.components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->alive() && g->enabled())
+            out.push_back({g, here.alpha, here.blocksRays, here.interactable});
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         const SceneObject& child = object.child(i);
         if (child.alive() && child.activeInHierarchy()) Walk(child, here, out);

@@ -10,8 +10,10 @@ void UIGroup::DeclareFields(FieldList<Component>& f) {
 }
 
 UIGroup::Effect UIGroup::Add(Effect above, const SceneObject& object) {
-    for (const UIGroup* g : object.GetComponents<UIGroup>()) {
-        if (!g->enabled()) continue;
+    // Over the components themselves, not a list of them: every UI object asks this per frame.
+    for (const auto& c : object.components()) {
+        const auto* g = dynamic_cast<const UIGroup*>(c.get());
+        if (!g || !g->alive() || !g->enabled()) continue;
         above.alpha *= g->clampedAlpha();
         above.interactable = above.interactable && g->interactable;
         above.blocksRays = above.blocksRays && g->blocksRays;
