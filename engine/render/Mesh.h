@@ -20,6 +20,9 @@ public:
     std::vector<Vec2> uv;
     std::vector<std::uint32_t> indices;
     std::string assetPath;  // "builtin/Box", "meshes/Floor", or empty for meshes made in code
+    // Raised by code that changes a mesh while it is shown (a growing trail), so that the
+    // renderer uploads it again; a mesh that never changes stays at 0.
+    std::uint64_t revision = 0;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     Bounds bounds() const;  // local

@@ -18,6 +18,9 @@ WIDTH = 12.0  # full floor width
 # blocks; the only accents are the energy items (cyan) and the goal.
 COLORS = {"Floor": "#D9D4CC", "Ramp": "#CEC8BE", "Wall": "#8C8A87", "Block": "#9C978F"}
 HALF = WIDTH / 2
+# Walls and blocks, and nothing else, stand on this layer: the in-game camera hides whatever of
+# it comes between itself and the player (the floors take paint on "Paint" and stay).
+COVER_LAYER = "Stage"
 
 
 def r(v):
@@ -65,10 +68,10 @@ class Stage:
         if not self.walls:
             return
         for x in (-HALF - 0.25, HALF + 0.25):
-            self.box("Wall", (x, base + 0.75, (z0 + z1) / 2), (0.5, 1.5, z1 - z0), "Wall", "Stage")
+            self.box("Wall", (x, base + 0.75, (z0 + z1) / 2), (0.5, 1.5, z1 - z0), "Wall", COVER_LAYER)
 
     def block(self, x, z, sx, sz, h=1.5, base=0.0):
-        self.box("Block", (x, base + h / 2, z), (sx, h, sz), "Obstacle", "Stage")
+        self.box("Block", (x, base + h / 2, z), (sx, h, sz), "Obstacle", COVER_LAYER)
 
     def ramp(self, z0, z1, y0, y1):
         angle = math.atan2(y1 - y0, z1 - z0)

@@ -31,8 +31,12 @@ const MeshCache::GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh
     if (it == entries_.end()) {
         Entry e;
         e.source = mesh;
+        e.revision = mesh->revision;
         Upload(*mesh, e.gpu);
         it = entries_.emplace(mesh.get(), std::move(e)).first;
+    } else if (it->second.revision != mesh->revision) {
+        it->second.revision = mesh->revision;
+        Upload(*mesh, it->second.gpu);
     }
     it->second.lastUsed = frame;
     return &it->second.gpu;
@@ -81,17 +85,21 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
             indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
 
-    gpu.vertexArray = GlObject::Make(GlObject::Kind::VertexArray);
-    gpu.vertices = GlObject::Make(GlObject::Kind::Buffer);
-    gpu.indices = GlObject::Make(GlObject::Kind::Buffer);
+    if (gpu.vertexArray.id() == 0) {
+        gpu.vertexArray = GlObject::Make(GlObject::Kind::VertexArray);
+        gpu.vertices = GlObject::Make(GlObject::Kind::Buffer);
+        gpu.indices = GlObject::Make(GlObject::Kind::Buffer);
+    }
+    // A mesh that changes while shown is written again now and then.
+    const GLenum usage = mesh.revision > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     gpu.indexCount = static_cast<int>(indices.size());
     glBindVertexArray(gpu.vertexArray.id());
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+                 usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+                 indices.data(), usage);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);

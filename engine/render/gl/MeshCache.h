@@ -12,7 +12,8 @@ class Mesh;
 
 namespace engine::gl {
 
-// The GPU copies of meshes: uploaded on first use and kept while the mesh lives and is drawn.
+// The GPU copies of meshes: uploaded on first use and kept while the mesh lives and is drawn;
+// a mesh whose revision went up is uploaded again into the same buffers.
 // Vertices carry position, normal and uv; a mesh without normals gets smooth ones made from
 // its triangles, one without uv gets zeros.
 class MeshCache {
@@ -35,6 +36,7 @@ private:
         std::weak_ptr<const Mesh> source;
         GpuMesh gpu;
         std::uint64_t lastUsed = 0;
+        std::uint64_t revision = 0;
     };
     static void Upload(const Mesh& mesh, GpuMesh& gpu);
     std::unordered_map<const Mesh*, Entry> entries_;
