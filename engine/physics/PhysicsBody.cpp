@@ -21,7 +21,7 @@ SceneObject& PhysicsBody::owner() const {
 
 Collider* PhysicsBody::ColliderAt(int childIndex) const {
     if (kind_ != Kind::Body) return collider_;
-    if (childIndex >= 0 && childIndex < static_cast<int>(children_.size())) return children_[childIndex];
+    if (compound_ && childIndex >= 0 && childIndex < static_cast<int>(children_.size())) return children_[childIndex];
     return children_.empty() ? nullptr : children_.front();
 }
 
@@ -38,9 +38,18 @@ void PhysicsBody::BuildShape() {
         shape_ = collider_->CreateShape(SafeScale(collider_->transform().lossyScale()));
         return;
     }
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children_.size()));
     childShapes_.clear();
     const btTransform inverseBody = PoseOfTransform(rigidbody_->transform()).inverse();
+    if (children_.size() == 1 && &children_.front()->sceneObject() == &rigidbody_->sceneObject() &&
+        children_.front()->center == Vec3(0)) {
+        // A lone collider on the body's own pose needs no compound around it: that would cost
+        // every contact and ray a level of indirection, and give it a box's inertia.
+        shape_ = children_.front()->CreateShape(SafeScale(children_.front()->transform().lossyScale()));
+        compound_ = false;
+        return;
+    }
+    compound_ = true;
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children_.size()));
     for (Collider* c : children_) {
         auto s = c->CreateShape(SafeScale(c->transform().lossyScale()));
         compound->addChildShape(inverseBody * PoseOf(c), s.get());
@@ -96,6 +105,10 @@ void PhysicsBody::PushTransform() {
     } else {
         object_->setWorldTransform(PoseOf(collider_));
     }
+}
+
+btTransform PhysicsBody::CurrentPose() const {
+    return kind_ == Kind::Body ? PoseOfTransform(rigidbody_->transform()) : PoseOf(collider_);
 }
 
 void PhysicsBody::PullTransform() {

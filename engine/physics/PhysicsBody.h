@@ -29,6 +29,9 @@ public:
     SceneObject& owner() const;
     // The collider at a child index of a body's compound (the single collider otherwise).
     Collider* ColliderAt(int childIndex) const;
+    // Whether the body's shape is a compound of its colliders (a body of one collider lying on
+    // its own pose uses that collider's shape as it is, with its own inertia).
+    bool compound() const { return compound_; }
     // The rigidbody a trigger or a body belongs to (for filtering a body against its own parts).
     Rigidbody* family() const { return family_; }
     void SetFamily(Rigidbody* rb) { family_ = rb; }
@@ -46,9 +49,13 @@ public:
     bool TransformChanged() const;
     bool ScaleChanged() const;
     void RecordTransform();
+    // Where the shape stands by the transform now (the simulation may still hold an older pose).
+    btTransform CurrentPose() const;
 
     int layer = 0;
     int group = 0;  // the broadphase group it was added with
+    std::uint64_t serial = 0;  // order of making, which sides of a contact follow
+    bool queryMoved = false;   // moved by game code since the step; queries test its pose directly
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition{0};
     Quat moveRotation{1, 0, 0, 0};
@@ -63,6 +70,7 @@ private:
     Rigidbody* rigidbody_;
     Collider* collider_;
     Rigidbody* family_ = nullptr;
+    bool compound_ = false;
     std::vector<Collider*> children_;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes_;
     std::unique_ptr<btCollisionShape> shape_;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -58,10 +56,17 @@ btMatrix3x3 FrameBasis(Vec3 x, Vec3 secondary) {
 // destroyed objects). Destruction itself waits for the end of the frame, so a receiver
 // destroyed earlier in the step still hears the rest of it with all its components; one
 // switched off hears nothing more.
+// `scratch` lends its storage, so that a report allocates nothing once it has grown.
 template <class Reachable, class Call>
-void Deliver(SceneObject& receiver, Reachable&& reachable, Call&& call) {
-    std::vector<Component*> targets;
+void Deliver(std::vector<Component*>& scratch, SceneObject& receiver, Reachable&& reachable, Call&& call) {
+    std::vector<Component*> targets = std::move(scratch);
+    targets.clear();
     for (const auto& c : receiver.components()) targets.push_back(c.get());
+    struct GiveBack {
+        std::vector<Component*>& to;
+        std::vector<Component*>& from;
+        ~GiveBack() { to = std::move(from); }
+    } giveBack{scratch, targets};
     for (Component* c : targets) {
         if (!reachable() || !receiver.activeInHierarchy()) return;
         const auto& now = receiver.components();
@@ -98,7 +103,7 @@ struct PhysicsWorld::Impl {
         for (auto& [j, c] : constraints) dynamics->removeConstraint(c.get());
         constraints.clear();
         for (PhysicsBody* b : bodyOrder) dynamics->removeRigidBody(b->rigid());
-        for (auto& [c, s] : standalone) dynamics->removeCollisionObject(&s->object());
+        for (PhysicsBody* s : standaloneOrder) dynamics->removeCollisionObject(&s->object());
     }
 
     struct Filter : btOverlapFilterCallback {
@@ -141,8 +146,14 @@ struct PhysicsWorld::Impl {
 
     void AddObject(PhysicsBody& b) {
         b.layer = b.owner().layer();
-        if (b.kind() == PhysicsBody::Kind::Body) dynamics->addRigidBody(b.rigid(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        else dynamics->addCollisionObject(&b.object(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (b.kind() == PhysicsBody::Kind::Body) {
+            dynamics->addRigidBody(b.rigid(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        } else {
+            dynamics->addCollisionObject(&b.object(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            // As Bullet's own static bodies do: a static thing sleeps, so that bodies resting
+            // on it are left alone once they sleep too.
+            if (b.kind() == PhysicsBody::Kind::Static) b.object().setActivationState(ISLAND_SLEEPING);
+        }
     }
     void RemoveObject(PhysicsBody& b) {
         if (b.kind() == PhysicsBody::Kind::Body) dynamics->removeRigidBody(b.rigid());
@@ -183,14 +194,23 @@ struct PhysicsWorld::Impl {
         auto entry = std::make_unique<PhysicsBody>(kind, nullptr, &c);
         entry->SetFamily(kind == PhysicsBody::Kind::Trigger ? BodyOwnerOf(c) : nullptr);
         entry->Build({});
+        entry->serial = ++serials;
         AddObject(*entry);
+        standaloneOrder.push_back(entry.get());
         standalone[&c] = std::move(entry);
     }
     void RemoveStandalone(const Collider& c) {
         auto it = standalone.find(&c);
         if (it == standalone.end()) return;
         RemoveObject(*it->second);
+        Unlist(*it->second);
+        std::erase(standaloneOrder, it->second.get());
         standalone.erase(it);
+    }
+    // A body about to be freed leaves the lists that point at it.
+    void Unlist(const PhysicsBody& b) {
+        if (b.queryMoved) std::erase(queryMoved, &b);
+        pullOrderStale = true;
     }
 
     void RebuildBody(PhysicsBody& b) {
@@ -235,9 +255,9 @@ struct PhysicsWorld::Impl {
 
     // Triggers below a body belong to its family; that changes when bodies come and go.
     void RefreshTriggerFamilies() {
-        for (auto& [c, s] : standalone) {
+        for (PhysicsBody* s : standaloneOrder) {
             if (s->kind() != PhysicsBody::Kind::Trigger) continue;
-            Rigidbody* fam = BodyOwnerOf(*c);
+            Rigidbody* fam = BodyOwnerOf(*s->collider());
             if (fam != s->family()) {
                 s->SetFamily(fam);
                 Readd(*s);
@@ -291,8 +311,10 @@ struct PhysicsWorld::Impl {
         auto entry = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Body, &rb, nullptr);
         PhysicsBody& b = *entry;
         b.SetFamily(&rb);
+        b.serial = ++serials;
         bodies[&rb] = std::move(entry);
         bodyOrder.push_back(&b);
+        pullOrderStale = true;
         rb.body_ = &b;
         // Solid colliders that were static until now become parts of the body.
         const std::vector<Collider*> parts = CollidersOf(rb);
@@ -372,9 +394,8 @@ struct PhysicsWorld::Impl {
     void Sync() {
         Flush();
         for (PhysicsBody* b : bodyOrder) SyncOne(*b);
-        for (auto& [c, s] : standalone) SyncOne(*s);
-        syncedFrame = world.time().frameCount();
-        syncedStep = stepCount;
+        for (PhysicsBody* s : standaloneOrder) SyncOne(*s);
+        ++syncCount;
     }
     void SyncOne(PhysicsBody& b) {
         if (b.owner().layer() != b.layer) Readd(b);
@@ -392,9 +413,27 @@ struct PhysicsWorld::Impl {
         b.RecordTransform();
         dynamics->updateSingleAabb(&b.object());
     }
-    void SyncIfStale() {
+    // What a query needs: everything made, and the objects game code moved since they were
+    // last pushed into the simulation. Those stay where they are in Bullet (pushing them now
+    // would change the broadphase's history, and with it the next step); queries test their
+    // shapes at the transform's pose instead. Looked at once per frame and step, and again
+    // after SyncTransforms.
+    void PrepareQuery() {
         Flush();
-        if (syncedFrame != world.time().frameCount() || syncedStep != stepCount) Sync();
+        const std::uint64_t frame = world.time().frameCount();
+        if (queryFrame == frame && queryStep == stepCount && querySync == syncCount) return;
+        queryFrame = frame;
+        queryStep = stepCount;
+        querySync = syncCount;
+        for (PhysicsBody* b : queryMoved) b->queryMoved = false;
+        queryMoved.clear();
+        const auto look = [this](PhysicsBody* b) {
+            if (!b->TransformChanged()) return;
+            b->queryMoved = true;
+            queryMoved.push_back(b);
+        };
+        for (PhysicsBody* b : bodyOrder) look(b);
+        for (PhysicsBody* b : standaloneOrder) look(b);
     }
 
     void ApplyMoves() {
@@ -411,27 +450,42 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The bodies, parents first (placing a parent moves its children's transforms), otherwise
+    // in the order they were made. Objects seldom change parents, so the order is kept and
+    // only put right when it is out of order.
+    const std::vector<std::pair<int, PhysicsBody*>>& PullOrder() {
+        if (pullOrderStale || pullOrder.size() != bodyOrder.size()) {
+            pullOrder.clear();
+            for (PhysicsBody* b : bodyOrder) pullOrder.push_back({0, b});
+            pullOrderStale = false;
+        }
+        bool sorted = true;
+        for (std::size_t i = 0; i < pullOrder.size(); ++i) {
+            pullOrder[i].first = Depth(pullOrder[i].second->owner().transform());
+            sorted = sorted && (i == 0 || pullOrder[i - 1].first <= pullOrder[i].first);
+        }
+        if (!sorted) {
+            // Back to the order of making, then a stable insertion sort by depth (no buffer).
+            pullOrder.clear();
+            for (PhysicsBody* b : bodyOrder) pullOrder.push_back({Depth(b->owner().transform()), b});
+            for (std::size_t i = 1; i < pullOrder.size(); ++i)
+                for (std::size_t j = i; j > 0 && pullOrder[j - 1].first > pullOrder[j].first; --j)
+                    std::swap(pullOrder[j - 1], pullOrder[j]);
+        }
+        return pullOrder;
+    }
+
     void PullBodies() {
-        // Parents first: placing a parent moves its children's transforms.
-        std::vector<PhysicsBody*> order = bodyOrder;
-        std::stable_sort(order.begin(), order.end(), [](PhysicsBody* x, PhysicsBody* y) {
-            return Depth(x->owner().transform()) < Depth(y->owner().transform());
-        });
-        for (PhysicsBody* b : order) {
+        const auto& order = PullOrder();
+        for (const auto& [depth, b] : order) {
             const bool moved = b->hasMovePosition || b->hasMoveRotation;
             b->hasMovePosition = b->hasMoveRotation = false;
             if (b->IsDynamic() ? b->object().isActive() : moved) b->PullTransform();
         }
-        for (PhysicsBody* b : order) b->RecordTransform();
+        for (const auto& [depth, b] : order) b->RecordTransform();
     }
 
     // ---- contacts
-
-    struct PairContacts {
-        PhysicsBody* a;
-        PhysicsBody* b;
-        std::vector<ContactPoint> points;  // as seen from a
-    };
 
     // One side of a contact, as it stood when the report began. The component that put it in
     // the simulation (the body, or a lone collider) tells the world when it leaves.
@@ -488,15 +542,68 @@ struct PhysicsWorld::Impl {
     }
     static bool Alive(const Side& s) { return s.object->alive() && s.anchor->alive(); }
 
+    using BodyPair = std::pair<const PhysicsBody*, const PhysicsBody*>;
+    using ColliderPair = std::pair<const Collider*, const Collider*>;
+    // A manifold with a touching point this step, under the pair of bodies it belongs to (the
+    // one made first is `first`, so that who hears first does not hang on addresses).
+    struct Touch {
+        BodyPair key;
+        const btPersistentManifold* manifold;
+        bool swapped;  // the manifold's body0 is key.second
+    };
+
+    template <class T>
+    static bool SortedHas(const std::vector<T>& v, const T& x) { return std::binary_search(v.begin(), v.end(), x); }
+    template <class T>
+    static void SortUnique(std::vector<T>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    }
+
+    // The next entry of this step's report, its storage reused from earlier steps.
+    CollisionEntry& NextCollision() {
+        if (collisionCount == collisions.size()) collisions.emplace_back();
+        CollisionEntry& e = collisions[collisionCount++];
+        e.collision.contacts.clear();
+        return e;
+    }
+
+    // Every touching point of `t`'s pair, as seen from key.first, from the manifolds at and
+    // after `from` in this step's list.
+    void GatherPoints(std::size_t from, std::vector<ContactPoint>& out) const {
+        const BodyPair key = touches[from].key;
+        for (std::size_t i = from; i < touches.size(); ++i) {
+            const Touch& t = touches[i];
+            if (t.key != key) continue;
+            const PhysicsBody* e0 = EntryOf(t.manifold->getBody0());
+            const PhysicsBody* e1 = EntryOf(t.manifold->getBody1());
+            for (int k = 0; k < t.manifold->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = t.manifold->getContactPoint(k);
+                if (pt.getDistance() > kTouchDistance) continue;
+                Collider* c0 = e0->ColliderAt(pt.m_index0);
+                Collider* c1 = e1->ColliderAt(pt.m_index1);
+                if (!c0 || !c1) continue;
+                const Vec3 mid = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
+                if (t.swapped) normal = -normal;
+                out.push_back({mid, normal, pt.getDistance(), t.swapped ? c1 : c0, t.swapped ? c0 : c1});
+            }
+        }
+    }
+
+    // Reports the pairs that began touching in this step. Only those cost more than a glance:
+    // the pairs already touching are kept in sorted lists reused from step to step, so a
+    // settled world reports without allocating.
     void ReportContacts() {
-        std::map<std::pair<const PhysicsBody*, const PhysicsBody*>, PairContacts> solid;
-        std::vector<std::pair<const PhysicsBody*, const PhysicsBody*>> solidOrder;
-        std::set<std::pair<const Collider*, const Collider*>> nowTriggers;
-        std::vector<TriggerEntry> newTriggers;
+        touches.clear();
+        nowTouching.clear();
+        nowTriggers.clear();
+        newTriggers.clear();
+        collisionCount = 0;
 
         const int n = dispatcher->getNumManifolds();
         for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
             PhysicsBody* ea = EntryOf(m->getBody0());
             PhysicsBody* eb = EntryOf(m->getBody1());
             if (!ea || !eb) continue;
@@ -507,70 +614,87 @@ struct PhysicsWorld::Impl {
                 Collider* ca = ea->ColliderAt(pt.m_index0);
                 Collider* cb = eb->ColliderAt(pt.m_index1);
                 if (!ca || !cb) continue;
-                if (trigger) {
-                    // The trigger side first; two triggers are one pair, in a fixed order.
-                    bool aIsTrigger = ea->kind() == PhysicsBody::Kind::Trigger;
-                    if (aIsTrigger && eb->kind() == PhysicsBody::Kind::Trigger) aIsTrigger = ca < cb;
-                    Collider* t = aIsTrigger ? ca : cb;
-                    Collider* o = aIsTrigger ? cb : ca;
-                    // Something destroyed before this report hears nothing of it.
-                    if (nowTriggers.insert({t, o}).second && !triggerPairs.count({t, o}) && t->alive() && o->alive())
-                        newTriggers.push_back({t, o, BodySideOf(*t), BodySideOf(*o)});
-                    continue;
+                if (!trigger) {
+                    // One touching point marks the manifold; its points are read only if the
+                    // pair is new.
+                    const bool swap = eb->serial < ea->serial;
+                    touches.push_back({swap ? BodyPair(eb, ea) : BodyPair(ea, eb), m, swap});
+                    nowTouching.push_back(touches.back().key);
+                    break;
                 }
-                const bool swap = eb < ea;
-                const auto key = swap ? std::pair<const PhysicsBody*, const PhysicsBody*>(eb, ea)
-                                      : std::pair<const PhysicsBody*, const PhysicsBody*>(ea, eb);
-                auto [it, inserted] = solid.try_emplace(key, PairContacts{swap ? eb : ea, swap ? ea : eb, {}});
-                if (inserted) solidOrder.push_back(key);
-                const Vec3 mid = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-                Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
-                if (swap) normal = -normal;
-                it->second.points.push_back({mid, normal, pt.getDistance(), swap ? cb : ca, swap ? ca : cb});
+                // The trigger side first; two triggers are one pair, in a fixed order.
+                bool aIsTrigger = ea->kind() == PhysicsBody::Kind::Trigger;
+                if (aIsTrigger && eb->kind() == PhysicsBody::Kind::Trigger) aIsTrigger = ea->serial < eb->serial;
+                Collider* t = aIsTrigger ? ca : cb;
+                Collider* o = aIsTrigger ? cb : ca;
+                const ColliderPair pair(t, o);
+                nowTriggers.push_back(pair);
+                // Something destroyed before this report hears nothing of it.
+                if (SortedHas(triggerPairs, pair) || !t->alive() || !o->alive()) continue;
+                if (std::none_of(newTriggers.begin(), newTriggers.end(),
+                                 [&](const TriggerEntry& e) { return e.trigger == t && e.other == o; }))
+                    newTriggers.push_back({t, o, BodySideOf(*t), BodySideOf(*o)});
             }
         }
 
-        std::vector<CollisionEntry> newCollisions;
-        std::set<std::pair<const PhysicsBody*, const PhysicsBody*>> nowTouching;
-        for (const auto& key : solidOrder) {
-            nowTouching.insert(key);
-            if (touching.count(key)) continue;
-            PairContacts& pc = solid[key];
-            const Side sa = SideOf(*pc.a), sb = SideOf(*pc.b);
+        for (std::size_t i = 0; i < touches.size(); ++i) {
+            const BodyPair key = touches[i].key;
+            if (SortedHas(touching, key)) continue;
+            // The pair's first manifold of the step speaks for it.
+            bool seen = false;
+            for (std::size_t j = 0; j < i && !seen; ++j) seen = touches[j].key == key;
+            if (seen) continue;
+            PhysicsBody* a = const_cast<PhysicsBody*>(key.first);
+            PhysicsBody* b = const_cast<PhysicsBody*>(key.second);
+            const Side sa = SideOf(*a), sb = SideOf(*b);
             if (!Alive(sa) || !Alive(sb)) continue;  // destroyed before this report
-            std::erase_if(pc.points, [](const ContactPoint& p) { return !p.thisCollider->alive() || !p.otherCollider->alive(); });
-            if (pc.points.empty()) continue;
-            const Vec3 va = pc.a->rigid() ? FromBt(pc.a->rigid()->getLinearVelocity()) : Vec3(0);
-            const Vec3 vb = pc.b->rigid() ? FromBt(pc.b->rigid()->getLinearVelocity()) : Vec3(0);
-            for (int side = 0; side < 2; ++side) {
-                PhysicsBody* other = side == 0 ? pc.b : pc.a;
-                Collision c;
-                c.gameObject = &other->owner();
-                c.rigidbody = other->rigidbody();
-                c.relativeVelocity = side == 0 ? va - vb : vb - va;
-                for (const ContactPoint& p : pc.points) {
-                    if (side == 0) c.contacts.push_back(p);
-                    else c.contacts.push_back({p.point, -p.normal, p.separation, p.otherCollider, p.thisCollider});
-                }
-                c.collider = c.contacts.front().otherCollider;
-                newCollisions.push_back({side == 0 ? sa : sb, side == 0 ? sb : sa, std::move(c)});
+            CollisionEntry& first = NextCollision();
+            std::vector<ContactPoint>& points = first.collision.contacts;
+            GatherPoints(i, points);
+            std::erase_if(points, [](const ContactPoint& p) { return !p.thisCollider->alive() || !p.otherCollider->alive(); });
+            if (points.empty()) {
+                --collisionCount;
+                continue;
             }
+            const Vec3 va = a->rigid() ? FromBt(a->rigid()->getLinearVelocity()) : Vec3(0);
+            const Vec3 vb = b->rigid() ? FromBt(b->rigid()->getLinearVelocity()) : Vec3(0);
+            first.self = sa;
+            first.other = sb;
+            Collision& c0 = first.collision;
+            c0.gameObject = &b->owner();
+            c0.rigidbody = b->rigidbody();
+            c0.relativeVelocity = va - vb;
+            c0.collider = c0.contacts.front().otherCollider;
+            CollisionEntry& second = NextCollision();
+            second.self = sb;
+            second.other = sa;
+            Collision& c1 = second.collision;
+            // `first` may have moved with the list's growth; read it again.
+            const Collision& from = collisions[collisionCount - 2].collision;
+            for (const ContactPoint& p : from.contacts)
+                c1.contacts.push_back({p.point, -p.normal, p.separation, p.otherCollider, p.thisCollider});
+            c1.gameObject = &a->owner();
+            c1.rigidbody = a->rigidbody();
+            c1.relativeVelocity = vb - va;
+            c1.collider = c1.contacts.front().otherCollider;
         }
-        touching = std::move(nowTouching);
-        triggerPairs = std::move(nowTriggers);
+        SortUnique(nowTouching);
+        SortUnique(nowTriggers);
+        touching.swap(nowTouching);
+        triggerPairs.swap(nowTriggers);
 
-        // Callbacks may destroy, disable or create anything; the lists above are copies, and
-        // what they point at is checked against what left since (see Depart). A contact whose
-        // side was switched off by an earlier callback of this step is not reported; the second
-        // side of one contact hears it even when the first switched itself off (the entries
-        // come in pairs, one per side).
+        // Callbacks may destroy, disable or create anything; the entries above hold what they
+        // need, and what they point at is checked against what left since (see Depart). A
+        // contact whose side was switched off by an earlier callback of this step is not
+        // reported; the second side of one contact hears it even when the first switched
+        // itself off (the entries come in pairs, one per side).
         reporting = true;
         departed.clear();
         const auto anyDeparture = [this](const Collider* c) { return Departed(c); };
         const auto freed = [this](const Collider* c) { return Freed(c); };
-        for (std::size_t i = 0; i + 1 < newCollisions.size(); i += 2) {
-            CollisionEntry& first = newCollisions[i];
-            CollisionEntry& second = newCollisions[i + 1];
+        for (std::size_t i = 0; i + 1 < collisionCount; i += 2) {
+            CollisionEntry& first = collisions[i];
+            CollisionEntry& second = collisions[i + 1];
             if (!Present(first.self) || !Present(first.other)) continue;
             if (!KeepPoints(first.collision, anyDeparture) || !KeepPoints(second.collision, anyDeparture)) continue;
             DeliverCollision(first);
@@ -590,7 +714,7 @@ struct PhysicsWorld::Impl {
     }
 
     void DeliverCollision(const CollisionEntry& e) {
-        Deliver(*e.self.object, [&] { return Safe(e.self) && Safe(e.other) && SafePoints(e.collision); },
+        Deliver(deliverScratch, *e.self.object, [&] { return Safe(e.self) && Safe(e.other) && SafePoints(e.collision); },
                 [&](Component& c) { c.OnCollisionEnter(e.collision); });
     }
 
@@ -600,9 +724,9 @@ struct PhysicsWorld::Impl {
         const auto reachable = [&] { return !Freed(&receiver) && !Freed(&other) && Safe(receiverBody) && Safe(otherBody); };
         if (!reachable()) return;
         SceneObject& own = receiver.sceneObject();
-        Deliver(own, reachable, [&](Component& c) { c.OnTriggerEnter(other); });
+        Deliver(deliverScratch, own, reachable, [&](Component& c) { c.OnTriggerEnter(other); });
         if (receiverBody.object && receiverBody.object != &own && reachable())
-            Deliver(*receiverBody.object, reachable, [&](Component& c) { c.OnTriggerEnter(other); });
+            Deliver(deliverScratch, *receiverBody.object, reachable, [&](Component& c) { c.OnTriggerEnter(other); });
     }
 
     World& world;
@@ -629,15 +753,28 @@ struct PhysicsWorld::Impl {
     std::vector<Joint*> joints;
     std::unordered_map<const Joint*, std::unique_ptr<btTypedConstraint>> constraints;
 
-    std::set<std::pair<const PhysicsBody*, const PhysicsBody*>> touching;
-    std::set<std::pair<const Collider*, const Collider*>> triggerPairs;  // (trigger, other)
+    // The pairs touching after the last step, sorted (trigger pairs as (trigger, other)), and
+    // the lists a step's report works in, kept for their storage.
+    std::vector<BodyPair> touching, nowTouching;
+    std::vector<ColliderPair> triggerPairs, nowTriggers;
+    std::vector<Touch> touches;
+    std::vector<TriggerEntry> newTriggers;
+    std::vector<CollisionEntry> collisions;  // the first collisionCount are this step's
+    std::size_t collisionCount = 0;
+    std::vector<Component*> deliverScratch;
+
+    std::uint64_t serials = 0;
+    std::vector<PhysicsBody*> standaloneOrder;  // lone colliders in the order they were made
+    std::vector<std::pair<int, PhysicsBody*>> pullOrder;  // (depth, body), see PullOrder
+    bool pullOrderStale = true;
+    std::vector<PhysicsBody*> queryMoved;  // see PrepareQuery
+    std::uint64_t queryFrame = ~0ull, queryStep = ~0ull, querySync = ~0ull;
+    std::uint64_t syncCount = 0;
 
     bool reporting = false;  // contact callbacks are running
     std::unordered_map<const Component*, Departure> departed;
 
     std::uint64_t stepCount = 0;
-    std::uint64_t syncedFrame = ~0ull;
-    std::uint64_t syncedStep = ~0ull;
 };
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
@@ -701,11 +838,23 @@ template <class Base>
 struct FilteredRay : Base {
     FilteredRay(const btVector3& from, const btVector3& to, int mask, TriggerQuery triggers)
         : Base(from, to), mask_(mask), triggers_(triggers) {}
+    // Objects moved since the step are left to TestMoved: Bullet still holds their old pose.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsBody* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!e) return false;
-        if (triggers_ == TriggerQuery::Ignore && e->kind() == PhysicsBody::Kind::Trigger) return false;
-        return e->kind() == PhysicsBody::Kind::Body || InMask(mask_, e->layer);
+        return e && !e->queryMoved && Wants(*e);
+    }
+    bool Wants(const PhysicsBody& e) const {
+        if (e.kind() == PhysicsBody::Kind::Body) return true;
+        if (triggers_ == TriggerQuery::Ignore && e.kind() == PhysicsBody::Kind::Trigger) return false;
+        return InMask(mask_, e.owner().layer());
+    }
+    void TestMoved(const std::vector<PhysicsBody*>& moved, const btVector3& from, const btVector3& to) {
+        if (moved.empty()) return;
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        for (PhysicsBody* e : moved)
+            if (Wants(*e))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, &e->object(), e->object().getCollisionShape(),
+                                                e->CurrentPose(), *this);
     }
     static Collider* ColliderOf(const btCollisionWorld::LocalRayResult& r) {
         const PhysicsBody* e = EntryOf(r.m_collisionObject);
@@ -748,12 +897,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
                                                 int layerMask, TriggerQuery triggers) {
     const float len = glm::length(direction);
     if (len < 1e-8f || !(maxDistance > 0)) return std::nullopt;
-    impl_->SyncIfStale();
+    impl_->PrepareQuery();
     const float dist = std::min(maxDistance, kInfiniteRay);
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     ClosestRay cb(from, to, layerMask, triggers);
     impl_->dynamics->rayTest(from, to, cb);
+    cb.TestMoved(impl_->queryMoved, from, to);
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     return RaycastHit{cb.collider, FromBt(cb.m_hitPointWorld), glm::normalize(FromBt(cb.m_hitNormalWorld)),
                       cb.m_closestHitFraction * dist};
@@ -764,12 +914,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (len < 1e-8f || !(maxDistance > 0)) return out;
-    impl_->SyncIfStale();
+    impl_->PrepareQuery();
     const float dist = std::min(maxDistance, kInfiniteRay);
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     AllRays cb(from, to, layerMask, triggers);
     impl_->dynamics->rayTest(from, to, cb);
+    cb.TestMoved(impl_->queryMoved, from, to);
     for (int i = 0; i < cb.m_hitFractions.size(); ++i) {
         Collider* c = cb.colliders[static_cast<std::size_t>(i)];
         if (!c) continue;
@@ -834,6 +985,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     impl_->DisconnectBody(b);
     impl_->RemoveObject(b);
     const std::vector<Collider*> parts = b.children();
+    impl_->Unlist(b);
     std::erase(impl_->bodyOrder, &b);
     rb.body_ = nullptr;
     impl_->bodies.erase(it);

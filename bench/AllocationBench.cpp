@@ -1,0 +1,202 @@
+// How many heap allocations one physics step makes once play has settled: the sphere pile of
+// SphereDropBench after it came to rest (with its ray casts counted apart), and a stage 5
+// match with the player bot as MatchBench plays it. Every operator new of this program and
+// every allocation Bullet makes through its own allocator are counted; only those made inside
+// the physics world's fixed step (contact reports and the handlers they call included) or
+// inside a ray cast are charged. Not a timing: the counters are the result.
+#include <benchmark/benchmark.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "app/MatchLog.h"
+#include "app/bot/PlayerBot.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputState.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/storage/SaveData.h"
+
+namespace {
+
+std::atomic<long long> gNews{0};
+std::atomic<long long> gBulletAllocs{0};
+
+void* CountedBulletAlloc(std::size_t size) {
+    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+// Bullet's default allocator is malloc and free too, so blocks made before this runs are freed
+// correctly afterwards.
+const bool gBulletHooked = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
+    return true;
+}();
+
+void* Allocate(std::size_t size) {
+    gNews.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    gNews.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+long long AllAllocations() { return gNews.load(std::memory_order_relaxed) + gBulletAllocs.load(std::memory_order_relaxed); }
+
+// Put around the physics world among the systems (they step in the order they were made):
+// counts what happens between the opening and the closing one.
+class AllocationMeter final : public WorldSystem {
+public:
+    explicit AllocationMeter(AllocationMeter* opening = nullptr) : opening_(opening) {}
+    void FixedStep(float) override {
+        if (!opening_) {
+            startNews_ = gNews.load(std::memory_order_relaxed);
+            startBullet_ = gBulletAllocs.load(std::memory_order_relaxed);
+            return;
+        }
+        if (!opening_->counting) return;
+        opening_->news += gNews.load(std::memory_order_relaxed) - opening_->startNews_;
+        opening_->bulletAllocs += gBulletAllocs.load(std::memory_order_relaxed) - opening_->startBullet_;
+        ++opening_->steps;
+    }
+    bool counting = false;
+    long long news = 0, bulletAllocs = 0, steps = 0;
+
+private:
+    AllocationMeter* opening_;
+    long long startNews_ = 0, startBullet_ = 0;
+};
+
+WorldOptions Options(std::uint32_t seed = 1) {
+    WorldOptions o;
+    o.project = ProjectSettings::Load(std::filesystem::path(SPLATDASH_ASSETS_DIR) / "project.json");
+    o.assetsRoot = SPLATDASH_ASSETS_DIR;
+    o.seed = seed;
+    return o;
+}
+
+void Report(benchmark::State& state, const AllocationMeter& m) {
+    const double steps = m.steps > 0 ? static_cast<double>(m.steps) : 1;
+    state.counters["steps"] = static_cast<double>(m.steps);
+    state.counters["news_per_step"] = static_cast<double>(m.news) / steps;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(m.bulletAllocs) / steps;
+}
+
+// The sphere pile: 200 balls on a floor, counted from the fifth second (all at rest) to the
+// tenth, with 1,000 ray casts after every step.
+void BM_AllocationsSpherePile(benchmark::State& state) {
+    for (auto _ : state) {
+        World world(Options());
+        AllocationMeter& open = world.AddSystem<AllocationMeter>();
+        PhysicsWorld& physics = PhysicsWorld::Of(world);
+        AllocationMeter& close = world.AddSystem<AllocationMeter>(&open);
+        (void)close;
+        SceneObject& floor = world.CreateObject("Floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().size = Vec3(40, 1, 40);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> height(1.0f, 6.0f), u(-1, 1);
+        for (int i = 0; i < 200; ++i) {
+            SceneObject& ball = world.CreateObject("Ball");
+            ball.transform().SetPosition({(i % 20 - 9.5f) * 1.3f, height(rng), (i / 20 - 4.5f) * 1.3f});
+            ball.AddComponent<SphereCollider>().radius = 0.5f;
+            ball.AddComponent<Rigidbody>();
+        }
+        long long rayAllocs = 0, rays = 0, hits = 0;
+        for (int step = 0; step < 500; ++step) {
+            open.counting = step >= 250;
+            world.StepFrame(0.02f);
+            const long long before = AllAllocations();
+            for (int r = 0; r < 1000; ++r) {
+                const Vec3 from(u(rng) * 14, 6, u(rng) * 8);
+                hits += physics.Raycast(from, Vec3(u(rng) * 0.5f, -1, u(rng) * 0.5f), 20) ? 1 : 0;
+            }
+            if (open.counting) {
+                rayAllocs += AllAllocations() - before;
+                rays += 1000;
+            }
+        }
+        Report(state, open);
+        state.counters["allocs_per_ray"] = rays ? static_cast<double>(rayAllocs) / static_cast<double>(rays) : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_AllocationsSpherePile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A stage 5 match, counted after its first five seconds until the attempt ends.
+void BM_AllocationsMatch(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "splat-allocation-bench";
+    KeyValueStore::Default().SetFolder(folder);
+    Log::SetConsoleMuted(true);
+    std::uint32_t seed = 1;
+    AllocationMeter total;  // over every attempt
+    for (auto _ : state) {
+        templates::SaveData save;
+        save.stageGroupId = 5;
+        save.Save();
+        std::optional<World> world(std::in_place, Options(seed));
+        InputState::Of(*world).SetSource(std::make_unique<bot::PlayerBot>(*world, seed));
+        ++seed;
+        AllocationMeter& open = world->AddSystem<AllocationMeter>();
+        PhysicsWorld::Of(*world);
+        world->AddSystem<AllocationMeter>(&open);
+        NavMeshSystem::Of(*world);
+        world->LoadScene("InGame");
+        app::MatchLog log(*world);
+        const float frameTime = world->project().headlessFrameTime;
+        const auto warmUp = static_cast<long long>(5 / frameTime);
+        const auto maxFrames = static_cast<long long>((bot::PlayerBot::kGiveUpSeconds + 60) / frameTime);
+        for (long long frame = 0; log.attempts().empty() && frame < maxFrames; ++frame) {
+            open.counting = frame >= warmUp;
+            world->StepFrame(frameTime);
+            log.AfterFrame();
+        }
+        total.news += open.news;
+        total.bulletAllocs += open.bulletAllocs;
+        total.steps += open.steps;
+        world.reset();
+    }
+    Report(state, total);
+    Log::SetConsoleMuted(false);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_AllocationsMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
