@@ -114,9 +114,29 @@ void GeneralDialog::SetOnPlaySoundListener(std::function<void(const std::string&
 
 void GeneralDialog::Dismiss() { world().Destroy(sceneObject()); }
 
-void GeneralDialog::SetTouchable(bool touchable) const {
-    if (engine::UIGroup* group = sceneObject().GetComponentInParent<engine::UIGroup>()) group->interactable = touchable;
-}
+namespace {
+// Keeps the nearest group on the dialog or above it from taking touches while an animation
+// plays, and lets it take them again when told or, at the latest, when the routine that holds
+// it ends: a dialog destroyed or put away half-way must not leave its canvas dead to touches.
+class DialogTouchPause {
+public:
+    explicit DialogTouchPause(const engine::SceneObject& dialog)
+        : group_(dialog.GetComponentInParent<engine::UIGroup>()) {
+        if (engine::UIGroup* g = group_.Get()) g->interactable = false;
+    }
+    ~DialogTouchPause() { Resume(); }
+    DialogTouchPause(const DialogTouchPause&) = delete;
+    DialogTouchPause& operator=(const DialogTouchPause&) = delete;
+
+    void Resume() {
+        if (engine::UIGroup* g = group_.Get()) g->interactable = true;
+        group_.Reset();
+    }
+
+private:
+    engine::Ref<engine::UIGroup> group_;
+};
+}  // namespace
 
 engine::Routine GeneralDialog::PlayAndWait(std::int32_t stateHash) {
     engine::Animator* animator = dialogAnimator.Get();
@@ -144,22 +164,22 @@ engine::Routine GeneralDialog::OpenRoutine() {
     // The manager runs this routine, so it can outlive the dialog: after each wait, look first.
     const engine::Ref<GeneralDialog> self(this);
     isOpened = false;
-    SetTouchable(false);
+    DialogTouchPause touches(sceneObject());
     engine::Routine opening = PlayAndWait(ANIM_HASH_OPEN());
     co_await std::move(opening);
     if (!self) co_return;
     if (enterAnimationCompleteEvent) enterAnimationCompleteEvent();
-    SetTouchable(true);
+    touches.Resume();
     isOpened = true;
 }
 
 engine::Routine GeneralDialog::CloseRoutine(std::function<void()> onCompleteListener) {
     const engine::Ref<GeneralDialog> self(this);  // as in OpenRoutine
-    SetTouchable(false);
+    DialogTouchPause touches(sceneObject());
     engine::Routine closing = PlayAndWait(ANIM_HASH_CLOSE());
     co_await std::move(closing);
     if (!self) co_return;
-    SetTouchable(true);
+    touches.Resume();
     isOpened = false;
     if (onCompleteListener) onCompleteListener();
 }

@@ -69,7 +69,6 @@ protected:
 
 private:
     engine::Routine PlayAndWait(std::int32_t stateHash);
-    void SetTouchable(bool touchable) const;
 
     std::vector<ButtonType> exitButtonTypes;
     std::map<ButtonType, std::string> buttnonSounds;

@@ -24,6 +24,7 @@ class GeneralDialogAnimationTest : public ui_testing::UIFixture {
 protected:
     std::shared_ptr<DialogContainer> container;
     Canvas* canvas = nullptr;
+    UIGroup* canvasGroup = nullptr;
     DialogRoutineHost* host = nullptr;
     GeneralDialog* dialog = nullptr;
     Transform* panel = nullptr;
@@ -35,7 +36,7 @@ protected:
         container = world.resources().Load<DialogContainer>("dialogs/DialogContainer");
         ASSERT_EQ(container->Templates.size(), 1u);
         canvas = &MakeCanvas("DialogCanvas", 20);
-        canvas->sceneObject().AddComponent<UIGroup>();
+        canvasGroup = &canvas->sceneObject().AddComponent<UIGroup>();
         host = &canvas->sceneObject().AddComponent<DialogRoutineHost>();
         dialog = &world.Instantiate(*container->Templates[0], &canvas->sceneObject());
         panel = dialog->transform().Find("Panel");
@@ -132,6 +133,43 @@ TEST_F(GeneralDialogAnimationTest, EveryPartTheClipsKeyIsInTheTemplateWithWhatTh
                 EXPECT_NE(part->sceneObject().GetComponent<UIGraphic>(), nullptr);
             }
         }
+    }
+}
+
+// The canvas takes no touches while the dialog animates, and takes them again when it is done,
+// also when the dialog is destroyed half-way through its opening or closing (the routine that
+// runs it, the manager's, goes on and ends).
+TEST_F(GeneralDialogAnimationTest, TheCanvasTakesTouchesAgainAfterAnAnimationOrADialogGoneHalfWay) {
+    struct Case {
+        const char* what;
+        bool closing;
+        bool destroy;
+    };
+    const Case cases[] = {{"opened", false, false},
+                          {"closed", true, false},
+                          {"destroyed opening", false, true},
+                          {"destroyed closing", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeneralDialog& d = world.Instantiate(*container->Templates[0], &canvas->sceneObject());
+        const RoutineHandle opening = host->StartRoutine(d.EnterAnimation());
+        if (c.closing) {
+            Frame(10);
+            ASSERT_TRUE(d.IsOpened());
+        }
+        int closed = 0;
+        const RoutineHandle closing =
+            c.closing ? host->StartRoutine(d.ExitAnimation([&] { ++closed; })) : RoutineHandle();
+        Frame(3);
+        EXPECT_FALSE(canvasGroup->interactable);
+        if (c.destroy) world.Destroy(d.sceneObject());
+        Frame(12);
+        EXPECT_TRUE(canvasGroup->interactable);
+        EXPECT_FALSE(opening.running());
+        EXPECT_FALSE(closing.running());
+        EXPECT_EQ(closed, c.closing && !c.destroy ? 1 : 0);
+        if (!c.destroy) world.Destroy(d.sceneObject());
+        Frame();
     }
 }
 
