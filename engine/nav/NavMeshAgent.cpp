@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -17,6 +18,17 @@ constexpr float kCornerReached = 0.05f;
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
 }  // namespace
+
+// The agent sets its object's height on the mesh every step, so the height is not the
+// simulation's business: a vertical velocity left on a simulated body would build up under
+// gravity step after step (each step sinking it further before the agent lifts it back) until
+// one step carried it beyond the mesh's reach. Pushes and knocks across still move it.
+void NavMeshAgent::HoldBodyLevel() {
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    if (!rb || rb->isKinematic || !rb->isActiveAndEnabled()) return;
+    const Vec3 v = rb->velocity();
+    if (v.y != 0) rb->SetVelocity({v.x, 0, v.z});
+}
 
 bool NavMeshAgent::Snap(const Vec3& position) {
     auto* nav = world().GetSystem<NavMeshSystem>();
@@ -151,6 +163,7 @@ void NavMeshAgent::Step(float dt) {
         placed_ = position_ + Vec3(0, baseOffset, 0);
         transform().SetPosition(placed_);
     }
+    HoldBodyLevel();
     const Vec3 flat = Flat(velocity_);
     if (updateRotation && glm::length(flat) > 0.05f) {
         const Quat goal = math::LookRotation(glm::normalize(flat), math::kUp);

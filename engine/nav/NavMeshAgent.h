@@ -10,7 +10,9 @@ namespace engine {
 // Walks its object over the navigation mesh towards a destination, once per fixed step:
 // accelerates up to `speed`, turns to face where it goes, brakes to stop within
 // `stoppingDistance`. Enabling it places it on the mesh under its object; a stopped agent
-// (isStopped) keeps its path and destination and slows to a halt.
+// (isStopped) keeps its path and destination and slows to a halt. On an object with a
+// non-kinematic Rigidbody the agent owns the body's height: it clears the body's vertical
+// velocity every step, so gravity never builds up against the mesh.
 class NavMeshAgent : public Component {
 public:
     float speed = 3.5f;
@@ -62,6 +64,7 @@ public:
 
 private:
     bool Snap(const Vec3& position);
+    void HoldBodyLevel();
     Vec3 Feet() const;  // the object's position less baseOffset: where it meets the mesh
     void Replan();
 

@@ -18,6 +18,11 @@ constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxNodes = 4096;
 
+}  // namespace
+
+// Named rather than anonymous: Impl holds these, and Impl has linkage.
+namespace navmesh_detail {
+
 struct MeshFree {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 };
@@ -32,12 +37,15 @@ struct MeshSet {
     std::unique_ptr<dtNavMeshQuery, QueryFree> query;
 };
 
-}  // namespace
+}  // namespace navmesh_detail
+
+using navmesh_detail::MeshSet;
 
 struct NavMeshSystem::Impl {
     std::vector<MeshSet> sets;
     int nextId = 1;
     std::vector<NavMeshAgent*> agents;
+    std::vector<NavMeshAgent*> stepping;  // FixedStep's copy of `agents`
     dtQueryFilter filter;
 
     const MeshSet* Find(int id) const {
@@ -197,9 +205,13 @@ NavMeshPath NavMeshSystem::PathFrom(const Location& at, const Vec3& to) const {
 }
 
 void NavMeshSystem::FixedStep(float dt) {
-    const std::vector<NavMeshAgent*> agents = impl_->agents;  // an agent may disable another
+    // An agent may disable another: step a copy, checked against the list (the copy's storage
+    // is kept, so stepping allocates nothing).
+    std::vector<NavMeshAgent*> agents = std::move(impl_->stepping);
+    agents.assign(impl_->agents.begin(), impl_->agents.end());
     for (NavMeshAgent* a : agents)
         if (std::find(impl_->agents.begin(), impl_->agents.end(), a) != impl_->agents.end()) a->Step(dt);
+    impl_->stepping = std::move(agents);
 }
 
 void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
