@@ -114,19 +114,18 @@ void GeneralDialog::SetOnPlaySoundListener(std::function<void(const std::string&
 
 void GeneralDialog::Dismiss() { world().Destroy(sceneObject()); }
 
-namespace {
 // Keeps the nearest group on the dialog or above it from taking touches while an animation
 // plays, and lets it take them again when told or, at the latest, when the routine that holds
 // it ends: a dialog destroyed or put away half-way must not leave its canvas dead to touches.
-class DialogTouchPause {
+// (A member class, not a file-local one: it lives in the routines' frames.)
+class GeneralDialog::TouchPause {
 public:
-    explicit DialogTouchPause(const engine::SceneObject& dialog)
-        : group_(dialog.GetComponentInParent<engine::UIGroup>()) {
+    explicit TouchPause(const engine::SceneObject& dialog) : group_(dialog.GetComponentInParent<engine::UIGroup>()) {
         if (engine::UIGroup* g = group_.Get()) g->interactable = false;
     }
-    ~DialogTouchPause() { Resume(); }
-    DialogTouchPause(const DialogTouchPause&) = delete;
-    DialogTouchPause& operator=(const DialogTouchPause&) = delete;
+    ~TouchPause() { Resume(); }
+    TouchPause(const TouchPause&) = delete;
+    TouchPause& operator=(const TouchPause&) = delete;
 
     void Resume() {
         if (engine::UIGroup* g = group_.Get()) g->interactable = true;
@@ -136,7 +135,6 @@ public:
 private:
     engine::Ref<engine::UIGroup> group_;
 };
-}  // namespace
 
 engine::Routine GeneralDialog::PlayAndWait(std::int32_t stateHash) {
     engine::Animator* animator = dialogAnimator.Get();
@@ -164,7 +162,7 @@ engine::Routine GeneralDialog::OpenRoutine() {
     // The manager runs this routine, so it can outlive the dialog: after each wait, look first.
     const engine::Ref<GeneralDialog> self(this);
     isOpened = false;
-    DialogTouchPause touches(sceneObject());
+    TouchPause touches(sceneObject());
     engine::Routine opening = PlayAndWait(ANIM_HASH_OPEN());
     co_await std::move(opening);
     if (!self) co_return;
@@ -175,7 +173,7 @@ engine::Routine GeneralDialog::OpenRoutine() {
 
 engine::Routine GeneralDialog::CloseRoutine(std::function<void()> onCompleteListener) {
     const engine::Ref<GeneralDialog> self(this);  // as in OpenRoutine
-    DialogTouchPause touches(sceneObject());
+    TouchPause touches(sceneObject());
     engine::Routine closing = PlayAndWait(ANIM_HASH_CLOSE());
     co_await std::move(closing);
     if (!self) co_return;

@@ -68,6 +68,7 @@ protected:
     engine::Routine CloseRoutine(std::function<void()> onCompleteListener);
 
 private:
+    class TouchPause;  // touches off while an animation plays
     engine::Routine PlayAndWait(std::int32_t stateHash);
 
     std::vector<ButtonType> exitButtonTypes;
