@@ -14,8 +14,9 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: splatdash [--headless | --offscreen] [--scene NAME] [--frames N] [--seed S] [--size WxH]\n"
-    "                 [--safe-area L,R] [--bot] [--matches N] [--record FILE] [--input FILE] [--screenshot FILE.png]\n"
-    "                 [--audio-out FILE.wav] [--print-tree] [--assets DIR] [--data-dir DIR] [--help] [--version]\n";
+    "                 [--safe-area L,R] [--bot] [--matches N] [--stage K] [--record FILE] [--input FILE]\n"
+    "                 [--screenshot FILE.png] [--audio-out FILE.wav] [--print-tree] [--assets DIR] [--data-dir DIR]\n"
+    "                 [--save-loop N] [--help] [--version]\n";
 
 // CLI11's layout with our own usage line, and each option showing only the name of its value.
 class UsageFormatter final : public CLI::Formatter {
@@ -116,6 +117,16 @@ std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText, std::str
     app->add_option("--matches", o.matches,
                         "play N match attempts (with --bot or --input) instead of --frames frames;\n"
                         "one line per attempt, then the wins and losses of each stage")
+        ->type_name("N")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    app->add_option("--stage", o.stage,
+                    "play every attempt on stage K (1 for the first): a win tries the same stage\n"
+                    "again; without --data-dir the save store is a temporary one")
+        ->type_name("K")
+        ->check(WholeNumber(1, 1000));
+    app->add_option("--save-loop", o.saveLoop,
+                    "print the save record, then save it N times counting its stage up, each\n"
+                    "save printed once done (kill it mid-save to test that nothing is lost)")
         ->type_name("N")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     app->add_option("--record", o.recordFile, "write every frame's input to FILE (replayed by --input)")

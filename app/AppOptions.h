@@ -20,6 +20,10 @@ struct AppOptions {
     std::string inputFile;   // empty: the input does not come from a recording
     bool bot = false;        // the player bot plays
     int matches = 0;         // 0: run --frames frames; otherwise play this many attempts
+    int stage = 0;           // 0: the saved stage and on; otherwise every attempt plays this stage
+    // Above 0: no scene; the save record is read, then saved this many times over, each save
+    // printed once it is done, so a test can kill the process mid-save and check what is left.
+    int saveLoop = 0;
     bool offscreen = false;       // draw every frame without a display, on the headless frame time
     std::string screenshotFile;   // with offscreen: the last frame goes there
     std::string audioOutFile;     // the sound mix goes there instead of the speakers

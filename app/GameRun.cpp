@@ -1,8 +1,12 @@
 #include "app/GameRun.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +23,8 @@
 #include "engine/scene/TreePrinter.h"
 #include "engine/scene/World.h"
 #include "game/characters/CharacterView.h"
+#include "game/match/StageController.h"
+#include "game/storage/SaveData.h"
 
 namespace app {
 
@@ -63,10 +69,100 @@ std::string SceneNames(const std::filesystem::path& assets) {
     return list.empty() ? "none" : list;
 }
 
+// --save-loop: the record as the game reads it, then saved over and over, each save said once
+// the store has it, so whoever kills the process knows which values may be on disk.
+int RunSaveLoop(int count, std::ostream& out, std::ostream& err) {
+    templates::SaveData record;
+    if (!record.IsExist()) {
+        out << "record: none" << std::endl;
+    } else if (record.Load()) {
+        out << "record: " << record.stageGroupId << std::endl;
+    } else {
+        err << "error: the save record in '" << engine::KeyValueStore::Default().file().string()
+            << "' is there but cannot be read\n";
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        record.stageGroupId = record.stageGroupId == std::numeric_limits<std::int32_t>::max() ? 1 : record.stageGroupId + 1;
+        if (!record.Save()) {
+            err << "error: saving " << record.stageGroupId << " failed\n";
+            return 1;
+        }
+        out << "saved " << record.stageGroupId << std::endl;
+    }
+    return 0;
+}
+
+// --stage K: every attempt on stage K. The first attempt plays the saved stage, so the record
+// says K before the scene loads; a won attempt would go on to the next stage, so the stage
+// controller is set one back as soon as it is won, and the result button's next stage is K
+// again. Without --data-dir the record goes into a temporary store, so the player's own
+// progress is left as it was.
+class StagePin {
+public:
+    explicit StagePin(int stage) : stage_(stage) {}
+    ~StagePin() {
+        if (temporary_.empty()) return;
+        engine::KeyValueStore::Default().SetFolder(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(temporary_, ec);
+    }
+    StagePin(const StagePin&) = delete;
+    StagePin& operator=(const StagePin&) = delete;
+
+    bool BeforeScene(bool ownDataFolder, std::ostream& err) {
+        engine::KeyValueStore& store = engine::KeyValueStore::Default();
+        if (!ownDataFolder) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "splatdash-stage-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) {
+                err << "error: --stage " << stage_ << ": cannot make a temporary data folder in '"
+                    << std::filesystem::temp_directory_path().string() << "'\n";
+                return false;
+            }
+            temporary_ = pattern;
+            previous_ = store.folder();
+            store.SetFolder(temporary_);
+        }
+        templates::SaveData record;
+        record.stageGroupId = stage_;
+        if (!record.Save()) {
+            err << "error: --stage " << stage_ << ": the save store in '" << store.folder().string()
+                << "' cannot hold the stage to play\n";
+            return false;
+        }
+        return true;
+    }
+
+    bool AfterScene(engine::World& world, const std::string& scene, std::ostream& err) {
+        controller_ = world.FindObjectOfType<game::StageController>(true);
+        if (!controller_) {
+            err << "error: --stage needs a scene with stages; '" << scene << "' has none\n";
+            return false;
+        }
+        const int stages = static_cast<int>(controller_->stageTemplateList.size());
+        if (stage_ > stages) {
+            err << "error: --stage " << stage_ << ": '" << scene << "' has stages 1 to " << stages << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    void AfterAttempt(const AttemptRecord& attempt) {
+        if (attempt.won() && controller_) controller_->Initialize(stage_ - 1);
+    }
+
+private:
+    int stage_;
+    std::filesystem::path temporary_;
+    std::filesystem::path previous_;
+    engine::Ref<game::StageController> controller_;
+};
+
 }  // namespace
 
 int RunGame(const AppOptions& options, const std::filesystem::path& assets, FrameDriver& driver, std::ostream& out,
             std::ostream& err) {
+    if (options.saveLoop > 0) return RunSaveLoop(options.saveLoop, out, err);
     const std::filesystem::path sceneFile = assets / "scenes" / (options.scene + ".json");
     if (std::error_code ec; !std::filesystem::is_regular_file(sceneFile, ec)) {
         err << "error: there is no scene '" << options.scene << "' (" << sceneFile.string()
@@ -125,12 +221,18 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
         }
     }
 
+    std::optional<StagePin> pin;
+    if (options.stage > 0) {
+        pin.emplace(options.stage);
+        if (!pin->BeforeScene(!options.dataDir.empty(), err)) return 1;
+    }
     try {
         world.LoadScene(options.scene);
     } catch (const engine::LoadError& e) {
         err << "error: " << e.what() << "\n";
         return 1;
     }
+    if (pin && !pin->AfterScene(world, options.scene, err)) return 1;
     const engine::EventTally events;
     MatchLog match(world);
     if (options.matches > 0 && !match.hasMatch()) {
@@ -141,8 +243,10 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
     int status = 0;
     const auto report = [&](int ended) {
         const auto& attempts = match.attempts();
-        for (std::size_t i = attempts.size() - static_cast<std::size_t>(ended); i < attempts.size(); ++i)
-            out << attempts[i].Line() << "\n";
+        for (std::size_t i = attempts.size() - static_cast<std::size_t>(ended); i < attempts.size(); ++i) {
+            out << attempts[i].Line() << std::endl;  // as it happens, for whoever watches a long run
+            if (pin) pin->AfterAttempt(attempts[i]);
+        }
     };
     bool closed = false;
     if (options.matches > 0) {

@@ -104,6 +104,7 @@ void KeyValueStore::SetFolder(std::filesystem::path folder) {
     db_.reset();
     folder_ = std::move(folder);
     unsettled_.clear();
+    writesFailing_ = false;
 }
 
 std::filesystem::path KeyValueStore::folder() const {
@@ -125,10 +126,21 @@ void KeyValueStore::Fail(const std::string& what, int code) {
     std::string message = "Save store '" + (folder_ / kFileName).string() + "': " + what;
     if (db_) message += ": " + std::string(sqlite3_errmsg(db_.get()));
     else if (code != SQLITE_OK) message += ": " + std::string(sqlite3_errstr(code));
-    Log::Error(message);
+    Report(message);
     // A connection whose file turned out to be damaged or unreachable is dropped, so the next
     // call opens the file again and checks it.
     if (MeansDamage(code) || (code & 0xff) == SQLITE_CANTOPEN) db_.reset();
+}
+
+void KeyValueStore::Report(const std::string& message) {
+    if (!quiet_) Log::Error(message);
+}
+
+void KeyValueStore::EndWrite(bool succeeded) {
+    quiet_ = false;
+    if (succeeded && writesFailing_)
+        Log::Info("Save store '" + (folder_ / kFileName).string() + "': writing works again");
+    writesFailing_ = !succeeded;
 }
 
 void KeyValueStore::Settle(std::string_view key) {
@@ -138,13 +150,13 @@ void KeyValueStore::Settle(std::string_view key) {
 sqlite3* KeyValueStore::Open() {
     if (db_) return db_.get();
     if (folder_.empty()) {
-        Log::Error("Save store: no user data folder (neither XDG_DATA_HOME nor HOME is set)");
+        Report("Save store: no user data folder (neither XDG_DATA_HOME nor HOME is set)");
         return nullptr;
     }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {
-        Log::Error("Save store: cannot create the folder '" + folder_.string() + "': " + ec.message());
+        Report("Save store: cannot create the folder '" + folder_.string() + "': " + ec.message());
         return nullptr;
     }
     const std::filesystem::path path = folder_ / kFileName;
@@ -153,7 +165,7 @@ sqlite3* KeyValueStore::Open() {
     if (verdict == Verdict::Damaged) {
         verdict = PutAside(path, damage) ? Connect(path, damage) : Verdict::Failed;
         if (verdict == Verdict::Damaged) {
-            Log::Error("Save store '" + path.string() + "': a fresh database fails its check: " + Excerpt(damage));
+            Report("Save store '" + path.string() + "': a fresh database fails its check: " + Excerpt(damage));
             verdict = Verdict::Failed;
         }
     }
@@ -310,10 +322,17 @@ bool KeyValueStore::PutAside(const std::filesystem::path& path, const std::strin
 
 bool KeyValueStore::Check() {
     std::lock_guard lock(mutex_);
+    quiet_ = writesFailing_;
+    const bool writable = CheckWritable();
+    EndWrite(writable);
+    return writable;
+}
+
+bool KeyValueStore::CheckWritable() {
     sqlite3* db = Open();
     if (!db) return false;
     if (sqlite3_db_readonly(db, "main") == 1) {
-        Log::Error("Save store '" + (folder_ / kFileName).string() + "': the file can only be read");
+        Report("Save store '" + (folder_ / kFileName).string() + "': the file can only be read");
         db_.reset();
         return false;
     }
@@ -329,13 +348,22 @@ bool KeyValueStore::Check() {
 
 bool KeyValueStore::Store(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    if (unsettled_.contains(key)) {
+    quiet_ = writesFailing_;
+    // A store that cannot even be opened is a failed write like any other; one that opens but
+    // holds a key it could not read refuses it, each time, whatever came before.
+    sqlite3* db = Open();
+    if (db && unsettled_.contains(key)) {
+        quiet_ = false;
         Log::Error("Save store '" + (folder_ / kFileName).string() + "': not storing '" + std::string(key) +
                    "': it could not be read, so this might overwrite a value that is there");
         return false;
     }
-    sqlite3* db = Open();
-    if (!db) return false;
+    const bool stored = db && Write(db, key, value);
+    EndWrite(stored);
+    return stored;
+}
+
+bool KeyValueStore::Write(sqlite3* db, std::string_view key, std::string_view value) {
     Statement s = Prepare(db, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
     if (!s) {
         Fail("cannot store '" + std::string(key) + "'", sqlite3_errcode(db));

@@ -14,6 +14,10 @@
 //   value, so Store refuses it (logged, false) until a Read or Exists of it succeeds or it is
 //   removed, so a caller that reads "absent" as "write a fresh value" cannot overwrite what is
 //   there. Such keys are remembered in memory until SetFolder.
+// - A write that fails (a full disk, a folder that became read-only) leaves the last value that
+//   was committed. Only the first of a run of failed writes is logged, so a game that saves
+//   often does not fill its log with one line per save; a write that succeeds again is logged
+//   as such and ends the run. A failed Check() starts such a run.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -64,10 +68,14 @@ private:
     enum class Verdict { Sound, Damaged, Failed };
 
     sqlite3* Open();  // under mutex_; null after logging the failure
+    bool CheckWritable();                                       // under mutex_
+    bool Write(sqlite3* db, std::string_view key, std::string_view value);  // under mutex_
     Verdict Connect(const std::filesystem::path& path, std::string& reason);  // reason: set when Damaged
     Verdict Inspect(std::string& reason);
     bool PutAside(const std::filesystem::path& path, const std::string& reason);
     void Fail(const std::string& what, int code);
+    void Report(const std::string& message);  // an error, unless this write is one of a failing run
+    void EndWrite(bool succeeded);            // under mutex_: after Store or Check
     void Unsettle(std::string_view key) { unsettled_.emplace(key); }
     void Settle(std::string_view key);
 
@@ -75,6 +83,8 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<sqlite3, DbDeleter> db_;
     std::set<std::string, std::less<>> unsettled_;  // keys whose stored state is unknown
+    bool writesFailing_ = false;  // the last write (or check) failed; until SetFolder
+    bool quiet_ = false;          // the errors of the call under way are not logged
 };
 
 }  // namespace engine

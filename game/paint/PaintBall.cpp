@@ -17,6 +17,10 @@ using engine::Vec3;
 
 namespace {
 constexpr float kFloorRayLength = 10;
+// A thrown ball is gone at its first touch, within a second or two; one still about this long
+// after its throw has missed everything and is falling past the stage, and would otherwise
+// fall (and cost a physics body) for the rest of the run.
+constexpr float kMissedBallLifetime = 10;
 }
 
 void PaintBall::DeclareFields(engine::FieldList<engine::Component>& f) {
@@ -44,6 +48,7 @@ void PaintBall::Throw() {
     if (rb) rb->SetUseGravity(true);
     for (auto& c : colliderList)
         if (c) c->SetEnabled(true);
+    world().Destroy(sceneObject(), kMissedBallLifetime);
 }
 
 void PaintBall::OnCollisionEnter(const engine::Collision& collision) {

@@ -28,6 +28,18 @@ TEST(AppOptionsTest, DefaultsWithNoArguments) {
     EXPECT_EQ(o->safeAreaRight, 0);
 }
 
+TEST(AppOptionsTest, StageAndSaveLoopReachTheirFields) {
+    std::string error;
+    const auto none = Parse({"--bot", "--matches", "2"}, error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_EQ(none->stage, 0);
+    EXPECT_EQ(none->saveLoop, 0);
+    const auto o = Parse({"--bot", "--matches", "2", "--stage", "5", "--save-loop", "1000"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->stage, 5);
+    EXPECT_EQ(o->saveLoop, 1000);
+}
+
 TEST(AppOptionsTest, SafeAreaTakesTheLeftAndRightInsets) {
     struct Case {
         std::vector<std::string> args;
@@ -124,6 +136,9 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedByName) {
         {{"--seed", "4294967296"}, "--seed: needs a whole number from 0 to 4294967295, not '4294967296'"},
         {{"--matches", "0", "--bot"}, "--matches: needs a whole number from 1 to 2147483647, not '0'"},
         {{"--matches", "3"}, "--matches needs someone to play: add --bot or --input FILE"},
+        {{"--stage", "0"}, "--stage: needs a whole number from 1 to 1000, not '0'"},
+        {{"--stage", "two"}, "--stage: needs a whole number from 1 to 1000, not 'two'"},
+        {{"--save-loop", "0"}, "--save-loop: needs a whole number from 1 to 2147483647, not '0'"},
         {{"--bot", "--input", "f"}, "--bot excludes --input"},
         {{"--data-dir", ""}, "--data-dir: needs a name, not an empty one"},
         {{"--screenshot", "shot.png"}, "--screenshot requires --offscreen"},
@@ -159,7 +174,7 @@ TEST(AppOptionsTest, UsageListsEveryOption) {
     const std::string usage = AppOptions::Usage();
     EXPECT_EQ(usage.rfind(AppOptions::UsageLine(), 0), 0u);
     for (const char* option : {"--headless", "--scene NAME", "--frames N", "--seed S", "--print-tree", "--assets DIR",
-                               "--data-dir DIR", "--bot", "--matches N", "--record FILE", "--input FILE", "--offscreen",
+                               "--data-dir DIR", "--bot", "--matches N", "--stage K", "--save-loop N", "--record FILE", "--input FILE", "--offscreen",
                                "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "--safe-area L,R", "-h,--help", "--version"}) {
         SCOPED_TRACE(option);
         const std::string line = "\n  " + std::string(option);

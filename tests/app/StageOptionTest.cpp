@@ -1,0 +1,110 @@
+// splatdash --stage K: every attempt on stage K, a win included, without touching the
+// player's own save record; a stage the scene does not have is refused by name.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+#include "game/storage/SaveData.h"
+#include "support/TempFolder.h"
+
+namespace stage_option {
+
+struct ProcessResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the executable with `env` (NAME=value words) before it.
+ProcessResult Splatdash(const std::string& env, const std::vector<std::string>& args) {
+    std::string command = env + " " + Quoted(std::string(SPLATDASH_BINARY_DIR) + "/app/splatdash");
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " 2>&1";
+    ProcessResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// Each attempt's stage and outcome, as "2 Success".
+std::vector<std::string> Attempts(const std::string& output) {
+    std::vector<std::string> found;
+    std::istringstream in(output);
+    const std::regex re("^attempt [0-9]+: stage ([0-9]+), ([A-Za-z]+),");
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, re)) found.push_back(m[1].str() + " " + m[2].str());
+    return found;
+}
+
+std::optional<std::string> StoredRecord(const std::filesystem::path& folder) {
+    engine::KeyValueStore store(folder);
+    return store.Read(templates::SaveData().FileName);
+}
+
+TEST(StageOptionTest, EveryAttemptPlaysTheStageAWinIncluded) {
+    testing_support::TempFolder home("stage-option");
+    const std::filesystem::path userData = home.path() / "splatdash";
+    {
+        engine::KeyValueStore store(userData);
+        ASSERT_TRUE(store.Store(templates::SaveData().FileName, "{\"stageGroupId\":4}"));
+    }
+    // Seed 1 wins its first attempts on stage 2, so a win comes back to the stage.
+    const ProcessResult run = Splatdash("XDG_DATA_HOME=" + Quoted(home.path().string()),
+                              {"--headless", "--scene", "InGame", "--bot", "--matches", "4", "--stage", "2", "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> attempts = Attempts(run.output);
+    ASSERT_EQ(attempts.size(), 4u) << run.output;
+    int wins = 0;
+    for (const std::string& a : attempts) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(a.substr(0, 2), "2 ");
+        if (a == "2 Success") ++wins;
+    }
+    EXPECT_GE(wins, 2) << run.output;  // else the test says nothing about what follows a win
+    EXPECT_NE(run.output.find("stage 2: "), std::string::npos);
+    // The player's own progress is where it was: the run kept its record elsewhere.
+    EXPECT_EQ(StoredRecord(userData), "{\"stageGroupId\":4}");
+}
+
+TEST(StageOptionTest, WithADataFolderTheRecordThereSaysTheStage) {
+    testing_support::TempFolder folder("stage-option-data");
+    const ProcessResult run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "3",
+                                   "--data-dir", folder.path().string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(Attempts(run.output).size(), 1u) << run.output;
+    EXPECT_EQ(Attempts(run.output).front().substr(0, 2), "3 ");
+    EXPECT_EQ(StoredRecord(folder.path()), "{\"stageGroupId\":3}");
+}
+
+TEST(StageOptionTest, AStageTheSceneDoesNotHaveIsRefused) {
+    testing_support::TempFolder folder("stage-option-missing");
+    const ProcessResult run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "6",
+                                   "--data-dir", folder.path().string()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("error: --stage 6: 'InGame' has stages 1 to 5"), std::string::npos) << run.output;
+    EXPECT_TRUE(Attempts(run.output).empty());
+    const ProcessResult noStages = Splatdash("", {"--headless", "--scene", "Game", "--stage", "1", "--frames", "1",
+                                        "--data-dir", folder.path().string()});
+    EXPECT_EQ(noStages.status, 1) << noStages.output;
+    EXPECT_NE(noStages.output.find("error: --stage needs a scene with stages; 'Game' has none"), std::string::npos)
+        << noStages.output;
+}
+
+}  // namespace stage_option
