@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/FieldList.h"
+#include "engine/render/AssetField.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -36,3 +37,10 @@ private:
 };
 
 }  // namespace game
+
+// A field that names a container by its asset path ("dialogs/DialogContainer"), or null.
+namespace engine {
+template <>
+struct FieldCodec<std::shared_ptr<game::DialogContainer>>
+    : detail::AssetCodec<game::DialogContainer, std::shared_ptr<game::DialogContainer>> {};
+}  // namespace engine

@@ -51,8 +51,10 @@ GeneralDialog* DialogManager::Show(std::type_index type, const GeneralDialog& di
     if (!ForceButtonTypes.empty()) buttonTypes = ForceButtonTypes;
     dialog->SetEnabledButton(buttonTypes).SetExitButtonTypes(buttonTypes);
     const engine::Ref<GeneralDialog> ref(dialog);
-    dialog->SetOnClickListener([this, ref, onCompleteListener](ButtonType pressed) {
-        OnClick(ref, pressed, onCompleteListener);
+    // The dialogs may outlive the manager (they sit on the canvas): they hold it by handle.
+    const engine::Ref<DialogManager> self(this);
+    dialog->SetOnClickListener([self, ref, onCompleteListener](ButtonType pressed) {
+        if (DialogManager* m = self.Get()) m->OnClick(ref, pressed, onCompleteListener);
     });
     for (const ButtonType b : buttonTypes) {
         const auto it = defaultButtonDescs.find(b);
@@ -77,9 +79,10 @@ void DialogManager::OnClick(const engine::Ref<GeneralDialog>& dialog, ButtonType
         return;
     }
     Forget(*d);
-    StartRoutine(Close(dialog, [this, type, onCompleteListener] {
+    const engine::Ref<DialogManager> self(this);
+    StartRoutine(Close(dialog, [self, type, onCompleteListener] {
         if (onCompleteListener) onCompleteListener(type);
-        ForceButtonTypes.clear();
+        if (DialogManager* m = self.Get()) m->ForceButtonTypes.clear();
     }));
 }
 
@@ -87,9 +90,9 @@ engine::Routine DialogManager::Close(engine::Ref<GeneralDialog> dialog, std::fun
     GeneralDialog* d = dialog.Get();
     if (!d) co_return;
     // The dialog is destroyed only once its closing has finished, after the caller heard of it.
-    std::function<void()> finish = [this, dialog, afterClose] {
+    std::function<void()> finish = [dialog, afterClose] {
         if (afterClose) afterClose();
-        if (GeneralDialog* alive = dialog.Get()) world().Destroy(alive->sceneObject());
+        if (GeneralDialog* alive = dialog.Get()) alive->Dismiss();
     };
     // Built before the wait: a temporary inside the awaited expression would outlive its frame.
     engine::Routine closing = d->ExitAnimation(std::move(finish));
@@ -179,9 +182,11 @@ void DialogManager::HookDialogCanvas(engine::SceneObject& dialog, bool isChangeL
     dialog.transform().SetParent(&canvas->transform(), false);
 }
 
-void DialogManager::SetupGameSetting(const GameSetting&) {
-    // The settings carry no dialog containers or button descriptions yet; AddResidential and
-    // AddDefaultButtonDesc take them in code until they do.
+void DialogManager::SetupGameSetting(const GameSetting& gameSetting) {
+    // Every hand-over appends the resident container again: the list grows with scene starts,
+    // and the first copy is the one searched.
+    AddResidential(gameSetting.ResidentialDialogAsset);
+    for (const ButtonDesc& desc : gameSetting.DefaultButtonDescList) AddDefaultButtonDesc(desc);
 }
 
 }  // namespace game

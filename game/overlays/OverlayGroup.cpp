@@ -119,6 +119,7 @@ void OverlayGroup::Remove(const std::string& containerName) {
 }
 
 void OverlayGroup::SetupGameSetting(const GameSetting& gameSetting) {
+    AddResidential(gameSetting.ResidentialOverlayAsset);
     keepAliveOverlayObjects = gameSetting.KeepAliveOverlayObjects;
 }
 

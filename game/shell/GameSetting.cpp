@@ -7,6 +7,9 @@ namespace game {
 
 void GameSetting::DeclareFields(engine::FieldList<GameSetting>& f) {
     f.Add("FrameRate", &GameSetting::FrameRate)
+        .Add("ResidentialDialogAsset", &GameSetting::ResidentialDialogAsset)
+        .Add("DefaultButtonDescList", &GameSetting::DefaultButtonDescList)
+        .Add("ResidentialOverlayAsset", &GameSetting::ResidentialOverlayAsset)
         .Add("KeepAliveOverlayObjects", &GameSetting::KeepAliveOverlayObjects)
         .Add("ResidentialSoundAssetList", &GameSetting::ResidentialSoundAssetList)
         .Add("HistoryClearSceneNameList", &GameSetting::HistoryClearSceneNameList)
@@ -25,29 +28,8 @@ void GameSetting::DeclareFields(engine::FieldList<GameSetting>& f) {
 
 std::shared_ptr<GameSetting> GameSetting::FromFields(const engine::Json& j, engine::LoadContext* ctx) {
     if (!j.is_object()) throw engine::FieldPathError("", "expected an object of settings");
-    struct Pending {
-        const char* key;
-        bool isList;
-        const char* arrives;
-    };
-    // Nothing in the game reads these yet; a value would be dropped without a word, so only an
-    // empty one is taken.
-    const Pending pending[] = {
-        {"ResidentialDialogAsset", false, "the dialogs"},
-        {"DefaultButtonDescList", true, "the dialogs"},
-        {"ResidentialOverlayAsset", false, "the overlays"},
-    };
-    for (const Pending& p : pending) {
-        if (!j.contains(p.key)) continue;
-        const engine::Json& v = j[p.key];
-        if (v.is_null() || (p.isList && v.is_array() && v.empty())) continue;
-        throw engine::FieldPathError(std::string("/") + p.key, std::string("the game reads this setting once it has ") +
-                                                                   p.arrives + "; until then it can only be " +
-                                                                   (p.isList ? "null or []" : "null"));
-    }
     auto setting = std::make_shared<GameSetting>();
-    engine::FieldsOf<GameSetting>().Load(*setting, j, ctx,
-                                         {"ResidentialDialogAsset", "DefaultButtonDescList", "ResidentialOverlayAsset"});
+    engine::FieldsOf<GameSetting>().Load(*setting, j, ctx);
     return setting;
 }
 

@@ -3,15 +3,20 @@
 // or an object of these fields written inline where a scene refers to one. Fields left out keep
 // the defaults below.
 //   {"FrameRate": 60, "MaxThreadCount": 8,
-//    "ResidentialSoundAssetList": ["sound/BGMContainer", "sound/SEContainer"]}
-// "ResidentialDialogAsset", "DefaultButtonDescList" and "ResidentialOverlayAsset" belong to the
-// format and come with the dialogs and the overlays; until then a file may hold them only empty
-// (null, or [] for the list).
+//    "ResidentialSoundAssetList": ["sound/BGMContainer", "sound/SEContainer"],
+//    "ResidentialOverlayAsset": "overlays/Resident", "KeepAliveOverlayObjects": ["Fade"],
+//    "ResidentialDialogAsset": "dialogs/DialogContainer",
+//    "DefaultButtonDescList": [{"ButtonType": "YES", "LocalTexLabel": "OK", "SoundName": "SE_001"}]}
+// Containers are named by asset path (or null); every one named is loaded with the settings, so
+// a missing or broken container is an error of the settings that name it.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/FieldList.h"
+#include "game/dialogs/ButtonDesc.h"
+#include "game/dialogs/DialogContainer.h"
+#include "game/overlays/OverlayContainer.h"
 #include "game/sound/SoundContainer.h"
 
 namespace game {
@@ -19,6 +24,9 @@ namespace game {
 class GameSetting {
 public:
     int FrameRate = 60;  // frames per second the registry asks for
+    std::shared_ptr<DialogContainer> ResidentialDialogAsset;  // added to the dialog manager's containers
+    std::vector<ButtonDesc> DefaultButtonDescList;  // a later entry of a kind replaces an earlier one
+    std::shared_ptr<const OverlayContainer> ResidentialOverlayAsset;  // added to the overlay group's containers
     std::vector<std::string> KeepAliveOverlayObjects;  // overlay class names
     std::vector<std::shared_ptr<templates::SoundContainer>> ResidentialSoundAssetList;
     std::vector<std::string> HistoryClearSceneNameList;

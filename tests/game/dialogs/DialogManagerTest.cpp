@@ -22,7 +22,7 @@ using game::DialogContainer;
 using game::DialogManager;
 using game::GeneralDialog;
 
-namespace {
+namespace dialog_manager_test {
 
 constexpr ButtonType YES = ButtonType::YES, NO = ButtonType::NO, NA = ButtonType::NA;
 
@@ -367,4 +367,21 @@ TEST_F(DialogManagerTest, HookingPutsAnObjectOnTheDialogCanvasKeepingItsLocalLay
     }
 }
 
-}  // namespace
+TEST_F(DialogManagerTest, ADialogLeftBehindByItsManagerIgnoresPresses) {
+    MakeTemplate<GeneralDialog>("Question");
+    GeneralDialog* d = manager->Show<GeneralDialog>("", "", Recorder(), YES);
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 10 && !d->IsOpened(); ++i) Frame();
+    ASSERT_TRUE(d->IsOpened()) << "open, so that its buttons take presses";
+    int pressed = 0;
+    d->GetButtonContent(YES).button->AddClickListener([&pressed] { ++pressed; });
+    world.Destroy(manager->sceneObject());
+    Frame();
+    Tap(*d, YES);
+    EXPECT_EQ(pressed, 1) << "the press reached the dialog's button";
+    Frame(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(canvas->sceneObject().childCount(), 1u) << "nobody is left to close it";
+}
+
+}  // namespace dialog_manager_test

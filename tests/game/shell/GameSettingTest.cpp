@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/scene/SceneLoader.h"
+#include "game/dialogs/DialogContainer.h"
+#include "game/overlays/OverlayContainer.h"
 #include "game/sound/BGMContainer.h"
 #include "support/LoadErrorOf.h"
 #include "support/TempFolder.h"
@@ -20,6 +22,9 @@ TEST(GameSettingTest, ANewSettingHoldsTheDefaults) {
     EXPECT_EQ(s.FrameRate, 60);
     EXPECT_EQ(s.MaxThreadCount, 8);
     EXPECT_TRUE(s.ResidentialSoundAssetList.empty());
+    EXPECT_EQ(s.ResidentialDialogAsset, nullptr);
+    EXPECT_TRUE(s.DefaultButtonDescList.empty());
+    EXPECT_EQ(s.ResidentialOverlayAsset, nullptr);
     EXPECT_TRUE(s.KeepAliveOverlayObjects.empty());
     EXPECT_TRUE(s.HistoryClearSceneNameList.empty());
     EXPECT_TRUE(s.BaseUrlAtNoLogin.starts_with("https://"));
@@ -69,6 +74,45 @@ TEST_F(GameSettingFileTest, AFileSetsWhatItNamesAndLeavesTheRestAtTheDefaults) {
     EXPECT_EQ(s->ResidentialSoundAssetList[0], world->resources().Load<templates::SoundContainer>("sound/BGMContainer"));
     EXPECT_EQ(s->ResidentialSoundAssetList[1], nullptr);
     EXPECT_EQ(s->KeepAliveOverlayObjects, std::vector<std::string>{"Fade"});
+    EXPECT_EQ(s->ResidentialDialogAsset, nullptr);
+    EXPECT_TRUE(s->DefaultButtonDescList.empty());
+    EXPECT_EQ(s->ResidentialOverlayAsset, nullptr);
+}
+
+TEST(GameSettingAssetsTest, TheResidentContainersAndButtonDescriptionsLoadWithTheSettings) {
+    World world{testing_support::TestOptions()};
+    std::shared_ptr<const GameSetting> s;
+    FieldCodec<std::shared_ptr<const GameSetting>>::Load(s, Json::parse(R"({
+        "ResidentialOverlayAsset": "overlays/Resident", "ResidentialDialogAsset": "dialogs/DialogContainer",
+        "DefaultButtonDescList": [{"ButtonType": "YES", "LocalTexLabel": "OK", "SoundName": "SE_001"},
+                                  {"ButtonType": "NA", "LocalTextKey": "dialog.na"}]})"), nullptr);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->ResidentialOverlayAsset, nullptr);
+    EXPECT_EQ(s->ResidentialOverlayAsset->ContainerName, "Resident");
+    EXPECT_EQ(s->ResidentialOverlayAsset, world.resources().Load<game::OverlayContainer>("overlays/Resident"))
+        << "one loaded container, shared";
+    EXPECT_FALSE(s->ResidentialOverlayAsset->Templates.empty());
+    ASSERT_NE(s->ResidentialDialogAsset, nullptr);
+    EXPECT_EQ(s->ResidentialDialogAsset->ContainerName, "Dialogs");
+    EXPECT_EQ(s->ResidentialDialogAsset, world.resources().Load<game::DialogContainer>("dialogs/DialogContainer"));
+    ASSERT_EQ(s->DefaultButtonDescList.size(), 2u);
+    const game::ButtonDesc& yes = s->DefaultButtonDescList[0];
+    EXPECT_EQ(yes.buttonType, game::ButtonType::YES);
+    EXPECT_EQ(yes.LocalTexLabel, "OK");
+    EXPECT_EQ(yes.SoundName, "SE_001");
+    EXPECT_TRUE(yes.LocalTextKey.empty());
+    const game::ButtonDesc& na = s->DefaultButtonDescList[1];
+    EXPECT_EQ(na.buttonType, game::ButtonType::NA);
+    EXPECT_EQ(na.LocalTextKey, "dialog.na");
+    EXPECT_TRUE(na.LocalTexLabel.empty());
+    EXPECT_TRUE(na.SoundName.empty());
+
+    // Written back, the containers are their paths again and the descriptions their fields.
+    const Json saved = FieldCodec<std::shared_ptr<const GameSetting>>::Save(s);
+    EXPECT_EQ(saved["ResidentialOverlayAsset"], Json("overlays/Resident"));
+    EXPECT_EQ(saved["ResidentialDialogAsset"], Json("dialogs/DialogContainer"));
+    EXPECT_EQ(saved["DefaultButtonDescList"][0]["ButtonType"], Json("YES"));
+    EXPECT_EQ(saved["DefaultButtonDescList"][1]["LocalTextKey"], Json("dialog.na"));
 }
 
 TEST_F(GameSettingFileTest, ASceneNamesItsSettingsByPathOrWritesThemInline) {
@@ -90,6 +134,9 @@ TEST_F(GameSettingFileTest, BrokenSettingsAndContainersAreErrorsAtTheirPlace) {
     Write("sound/BadClass", R"({"class": "MusicBox", "ContainerName": "X"})");
     Write("sound/BadField", R"({"class": "SEContainer", "Resources": [{"Name": "A", "Clip": "sound/Nope"}]})");
     Write("sound/Unknown", R"({"class": "SEContainer", "Volume": 1})");
+    Write("prefabs/Plain", R"({"object": {"name": "Plain"}})");
+    Write("overlays/NotAnOverlay", R"({"ContainerName": "X", "Templates": [null, "prefabs/Plain"]})");
+    Write("dialogs/BadEntry", R"({"ContainerName": "X", "Templates": [null, 3]})");
     struct Case {
         const char* assetPath;
         const char* text;  // the settings file
@@ -109,12 +156,20 @@ TEST_F(GameSettingFileTest, BrokenSettingsAndContainersAreErrorsAtTheirPlace) {
          "/ResidentialSoundAssetList/0", "/Resources/0/Clip: cannot load the asset 'sound/Nope'"},
         {"settings/F", R"({"ResidentialSoundAssetList": ["sound/Unknown"]})", "settings/F.json",
          "/ResidentialSoundAssetList/0", "unknown field 'Volume'"},
-        {"settings/G", R"({"ResidentialDialogAsset": "dialogs/Main"})", "settings/G.json", "/ResidentialDialogAsset",
-         "the game reads this setting once it has the dialogs; until then it can only be null"},
-        {"settings/H", R"({"DefaultButtonDescList": [{"ButtonType": "YES"}]})", "settings/H.json",
-         "/DefaultButtonDescList", "until then it can only be null or []"},
+        {"settings/G", R"({"ResidentialDialogAsset": "dialogs/Missing"})", "settings/G.json", "/ResidentialDialogAsset",
+         "the dialog container file is missing"},
+        {"settings/H", R"({"DefaultButtonDescList": [{"ButtonType": "YES"}, {"ButtonType": "MAYBE"}]})", "settings/H.json",
+         "/DefaultButtonDescList/1/ButtonType", "MAYBE"},
         {"settings/I", R"({"ResidentialOverlayAsset": []})", "settings/I.json", "/ResidentialOverlayAsset",
-         "the game reads this setting once it has the overlays"},
+         "expected an asset path or null"},
+        {"settings/L", R"({"ResidentialOverlayAsset": "overlays/NotAnOverlay"})", "settings/L.json",
+         "/ResidentialOverlayAsset", "has no overlay on its root"},
+        {"settings/M", R"({"ResidentialDialogAsset": "dialogs/BadEntry"})", "settings/M.json",
+         "/ResidentialDialogAsset", "/Templates/1: expected a prefab path or null"},
+        {"settings/N", R"({"DefaultButtonDescList": [{"ButtonType": "NO", "Sound": "SE_001"}]})", "settings/N.json",
+         "/DefaultButtonDescList/0/Sound", "unknown field 'Sound'"},
+        {"settings/O", R"({"DefaultButtonDescList": {"ButtonType": "NO"}})", "settings/O.json",
+         "/DefaultButtonDescList", "expected"},
         {"settings/J", R"([60])", "settings/J.json", "/", "expected an object of settings"},
         {"settings/K", R"({"FrameRat": 60})", "settings/K.json", "/FrameRat", "unknown field 'FrameRat'"},
     };
