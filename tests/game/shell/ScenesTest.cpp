@@ -10,6 +10,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/UIRect.h"
+#include "game/overlays/Fade.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/ShellFixture.h"
 #include "game/shell/StartButton.h"
@@ -134,12 +135,14 @@ TEST_F(SceneButtonsTest, TheStartButtonLoadsGameWithItsSoundAndTheClearButtonGoe
     QueueTap("Start");
     EXPECT_EQ(world.sceneName(), "Title") << "the press alone does nothing";
     EXPECT_FALSE(sound->IsPlaying<SEContainer>("SE_001"));
-    Frame();  // the release clicks; the load follows at the end of the frame
+    Frame();  // the release clicks; the picture fades out, and the load follows under the cover
+    for (int i = 0; i < 60 && world.sceneName() == "Title"; ++i) Frame();
     EXPECT_EQ(world.sceneName(), "Game");
     EXPECT_TRUE(soundRef) << "the registry's managers stay";
     EXPECT_TRUE(sound->IsPlaying<SEContainer>("SE_001"));
     EXPECT_EQ(sound->GetPlaying<BGMContainer>(), Strings{"BGM_001"}) << "the music plays on";
 
+    for (int i = 0; i < 60 && game::Fade::Exist(); ++i) Frame();  // the cover takes no touches
     QueueTap("Clear");
     Frame();
     EXPECT_EQ(world.sceneName(), "Title");
