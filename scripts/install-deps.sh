@@ -12,6 +12,9 @@ packages=(
   libcli11-dev libimgui-dev
   nlohmann-json3-dev libssl-dev libicu-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The sanitizer build and the fuzz targets: clang, its runtimes (libFuzzer among them) and
+  # the symbolizer that puts file and line into their reports.
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

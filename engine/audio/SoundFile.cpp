@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -52,10 +53,26 @@ SoundFile SoundFile::OpenWrite(const std::filesystem::path& file, Encoding encod
 void SoundFile::Fail(const char* what) const { throw SoundFileError(path_, Describe(what, handle_ ? handle_->file : nullptr)); }
 
 std::vector<float> SoundFile::ReadAll() {
-    std::vector<float> samples(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
-    const sf_count_t got = sf_readf_float(handle_->file, samples.data(), frames_);
+    if (frames_ < 0) throw SoundFileError(path_, "the sound claims a negative length");
+    // The length in the header is only a claim (the largest count when the library cannot tell
+    // it): reading a block at a time keeps a damaged file from asking for more memory than its
+    // data decodes to.
+    const bool lengthKnown = frames_ != SF_COUNT_MAX;
+    const auto channels = static_cast<std::size_t>(channels_);
+    const sf_count_t block = std::max<sf_count_t>(1, sf_count_t{1 << 18} / channels_);
+    std::vector<float> samples;
+    sf_count_t got = 0;
+    while (got < frames_) {
+        const sf_count_t want = std::min(block, frames_ - got);
+        samples.resize(static_cast<std::size_t>(got + want) * channels);
+        const sf_count_t read = sf_readf_float(handle_->file, samples.data() + static_cast<std::size_t>(got) * channels, want);
+        got += std::max<sf_count_t>(read, 0);
+        if (read < want) break;
+    }
+    samples.resize(static_cast<std::size_t>(got) * channels);
+    if (sf_error(handle_->file) != SF_ERR_NO_ERROR) Fail("the sound data is broken");
+    if (!lengthKnown) frames_ = got;
     if (got != frames_) {
-        if (sf_error(handle_->file) != SF_ERR_NO_ERROR) Fail("the sound data is broken");
         throw SoundFileError(path_, "the sound data ends after " + std::to_string(got) + " of " + std::to_string(frames_) +
                                         " frames");
     }

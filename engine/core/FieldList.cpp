@@ -59,25 +59,56 @@ void ThrowRealOutOfRange(double value, double max) {
     ThrowOutOfRange(text, std::string("-") + bound, bound);
 }
 
+std::optional<std::size_t> Utf8Fault(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char b = byte(i);
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the first
+        if (b < 0x80) length = 1;
+        else if (b >= 0xC2 && b <= 0xDF) length = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;       // no overlong forms
+            else if (b == 0xED) high = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            else if (b == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+        } else return i;
+        if (i + length > text.size()) return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char c = byte(i + k);
+            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return i;
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
 namespace {
-// The path below `j` of its first number that is not finite, and the number.
-std::optional<std::pair<std::string, double>> FindNonFinite(const Json& j) {
-    if (j.is_number_float() && !std::isfinite(j.get<double>())) return std::make_pair(std::string(), j.get<double>());
+// The path below `j` of its first value that JSON text cannot hold as it is, and why.
+std::optional<std::pair<std::string, std::string>> FindUnsavable(const Json& j) {
+    if (j.is_number_float() && !std::isfinite(j.get<double>()))
+        return std::make_pair(std::string(), std::to_string(j.get<double>()) + " is not a finite number");
+    if (j.is_string())
+        if (const auto at = Utf8Fault(j.get_ref<const std::string&>()))
+            return std::make_pair(std::string(), "the text is not UTF-8 from its byte " + std::to_string(*at) + " on");
     if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i)
-            if (auto f = FindNonFinite(j[i])) return std::make_pair("/" + std::to_string(i) + f->first, f->second);
+            if (auto f = FindUnsavable(j[i])) return std::make_pair("/" + std::to_string(i) + f->first, f->second);
     } else if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (auto f = FindNonFinite(it.value())) return std::make_pair("/" + it.key() + f->first, f->second);
+            if (auto f = FindUnsavable(it.value())) return std::make_pair("/" + it.key() + f->first, f->second);
     }
     return std::nullopt;
 }
 }  // namespace
 
 void CheckSavable(const Json& record) {
-    if (const auto f = FindNonFinite(record))
-        throw FieldError("field '" + f->first.substr(1) + "': " + std::to_string(f->second) +
-                         " is not a finite number and cannot be saved");
+    if (const auto f = FindUnsavable(record))
+        throw FieldError("field '" + f->first.substr(1) + "': " + f->second + " and cannot be saved");
 }
 
 std::string Trim(std::string_view text) {

@@ -130,9 +130,12 @@ private:
 
 namespace detail {
 std::string Excerpt(std::string_view text, std::size_t max = 48);  // cut at a character, with "..."
-// Throws a FieldError naming the field of the first number in a saved record that is not
-// finite: JSON text would hold it as null, which no number field reads back.
+// Throws a FieldError naming the field of the first value in a saved record that JSON text
+// cannot hold: a number that is not finite (it would be null, which no number field reads
+// back) or text that is not UTF-8.
 void CheckSavable(const Json& record);
+// Where `text` stops being UTF-8 (a byte that starts no valid sequence), or none.
+std::optional<std::size_t> Utf8Fault(std::string_view text);
 }
 
 template <class Base>
@@ -295,7 +298,12 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
         if (!j.is_string()) detail::ThrowType("a string", j);
         v = j.get<std::string>();
     }
-    static void Parse(std::string& v, std::string_view t) { v = std::string(t); }
+    // Table text becomes a record that is saved as JSON, which holds only UTF-8.
+    static void Parse(std::string& v, std::string_view t) {
+        if (const auto at = detail::Utf8Fault(t))
+            throw FieldError("the text is not UTF-8 from its byte " + std::to_string(*at) + " on");
+        v = std::string(t);
+    }
 };
 
 template <int N, class V>

@@ -121,20 +121,29 @@ std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeade
         if (i >= h.detailMeshCount)
             return where("polygon", i) + "no detail mesh (detailMeshCount " + std::to_string(h.detailMeshCount) + ")";
         const auto d = Item<dtPolyDetail>(tile, details, i);
+        // Detour finds the closest point of a polygon over its detail triangles and reads
+        // through a null pointer when there are none.
+        if (d.triCount == 0) return where("detail mesh", i) + "no triangles";
         if (std::uint64_t{d.vertBase} + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
             std::uint64_t{d.triBase} + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
             return where("detail mesh", i) + "vertices " + std::to_string(d.vertBase) + "+" +
                    std::to_string(d.vertCount) + ", triangles " + std::to_string(d.triBase) + "+" +
                    std::to_string(d.triCount) + " past detailVertCount " + std::to_string(h.detailVertCount) +
                    " or detailTriCount " + std::to_string(h.detailTriCount);
-        for (int t = 0; t < d.triCount; ++t)
+        bool boundary = false;
+        for (int t = 0; t < d.triCount; ++t) {
+            const std::size_t corner = (std::size_t{d.triBase} + static_cast<std::size_t>(t)) * 4;
             for (int k = 0; k < 3; ++k) {
-                const std::size_t corner = (std::size_t{d.triBase} + static_cast<std::size_t>(t)) * 4;
                 const unsigned char v = tile[tris + corner + static_cast<std::size_t>(k)];
                 if (v >= p.vertCount + d.vertCount)
                     return where("detail mesh", i) + "triangle vertex " + std::to_string(v) + " of " +
                            std::to_string(p.vertCount + d.vertCount);
+                boundary = boundary || (dtGetDetailTriEdgeFlags(tile[tris + corner + 3], k) & DT_DETAIL_EDGE_BOUNDARY);
             }
+        }
+        // A point beside the polygon is brought to it along these edges: without one, Detour
+        // reads through a null pointer again.
+        if (!boundary) return where("detail mesh", i) + "no edge on the polygon's outline";
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         // A leaf names its polygon; an inner node, negated, how many nodes its subtree spans.

@@ -98,7 +98,6 @@ private:
     float length_ = 0;
     float lastStart_ = 0;
     float played_ = -1;  // local time already played; -1 before the first frame
-    int playedLoop_ = 0;
 };
 
 // Factories; the tween runs from the next tween pass.

@@ -35,7 +35,8 @@ const SoundManager::Audiochannel* SoundManager::getAudiochannel(const std::type_
 const templates::AudioResource* SoundManager::findAudioResource(const std::type_info& type, std::string_view name,
                                                                 bool isCareClip) const {
     for (const auto& container : soundContainers) {
-        if (!container || typeid(*container) != type) continue;
+        if (!container) continue;
+        if (const auto& held = *container; typeid(held) != type) continue;
         for (const auto& r : container->Resources)
             if (r.Name == name && (!isCareClip || r.Clip)) return &r;
     }
@@ -63,7 +64,8 @@ std::vector<const templates::AudioResource*> SoundManager::findPlayingResource(c
     const auto playing = findPlayingChannel(type, std::nullopt);
     if (!playing || playing->empty()) return found;
     for (const auto& container : soundContainers) {
-        if (!container || typeid(*container) != type) continue;
+        if (!container) continue;
+        if (const auto& held = *container; typeid(held) != type) continue;
         for (const auto& r : container->Resources) {
             if ((name && r.Name != *name) || !r.Clip) continue;
             const bool heard = std::any_of(playing->begin(), playing->end(),
@@ -259,7 +261,8 @@ void SoundManager::SetupGameSetting(const GameSetting& gameSetting) {
     for (const auto& container : soundContainers) {
         if (!container) continue;
         container->IsResidential = true;
-        const std::type_index type(typeid(*container));
+        const auto& held = *container;
+        const std::type_index type(typeid(held));
         if (channelsList.contains(type)) continue;
         Audiochannel pool;
         for (int i = 0; i < container->MaxChannelCount; ++i)

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
 
 #include "engine/audio/SoundFile.h"
 #include "support/LoadErrorOf.h"
@@ -109,6 +112,27 @@ TEST_F(AudioClipTest, MissingBrokenOrUnplayableFilesAreErrorsNamingTheFile) {
         EXPECT_TRUE(e->file().ends_with(c.file)) << e->file();
         EXPECT_NE(e->message().find(c.message), std::string::npos) << e->message();
     }
+}
+
+// An Ogg file whose last page is damaged so that the sound library cannot tell its length
+// (it then says the largest count there is): the loader reads what decodes (here nothing)
+// instead of asking for memory by that count, and reports the file.
+TEST_F(AudioClipTest, ASoundWhoseLengthCannotBeToldIsReadAsFarAsItDecodes) {
+    std::ifstream in(testing_support::AssetsDir() / "sound/SE_002.ogg", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Two lacing values of the last page swapped.
+    constexpr std::size_t kAt = 3404;
+    ASSERT_EQ(bytes.substr(kAt, 4), std::string("\x0c\x19\x25\x4c", 4)) << "SE_002.ogg changed: damage another place";
+    std::swap(bytes[kAt], bytes[kAt + 2]);
+    std::swap(bytes[kAt + 1], bytes[kAt + 3]);
+    WriteBytes(folder.path() / "damaged.ogg", bytes);
+    ASSERT_EQ(SoundFile::OpenRead(folder.path() / "damaged.ogg").frames(), std::numeric_limits<std::int64_t>::max());
+
+    auto world = TempWorld();
+    const auto e = testing_support::LoadErrorOf([&] { world->resources().Load<AudioClip>("damaged"); });
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->file().ends_with("damaged.ogg")) << e->file();
+    EXPECT_EQ(e->message(), "the sound has no samples");
 }
 
 TEST_F(AudioClipTest, AnAssetFieldWithAMissingClipIsALoadErrorOfTheField) {

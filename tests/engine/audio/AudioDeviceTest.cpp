@@ -121,7 +121,6 @@ TEST_F(LoopbackTest, StoppedMutedAndEndedChannelsAreSilent) {
         {"muted", [](AudioChannel& c) { c.SetMute(true); }},
         {"cleared", [](AudioChannel& c) { c.SetClip(nullptr); }},
     };
-    int frame = 0;
     for (const Case& c : cases) {
         channel.SetMute(false);
         channel.SetClip(Level(1.0, 0.5f));
@@ -129,7 +128,6 @@ TEST_F(LoopbackTest, StoppedMutedAndEndedChannelsAreSilent) {
         world.StepFrames(2);
         c.act(channel);
         world.StepFrames(2);  // the first frame after: the level falls away
-        frame += 4;
     }
     // A clip that ends on its own.
     channel.SetMute(false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/FieldList.h"
 
@@ -186,6 +187,59 @@ TEST(FieldListTest, SavingAValueThatIsNotAFiniteNumberIsAnErrorNamingTheField) {
         } catch (const FieldError& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("field '") + c.field + "'"), std::string::npos) << e.what();
         }
+    }
+}
+
+// JSON holds only UTF-8 text: other bytes (say, from a table saved in another encoding) are
+// refused when saving, naming the field and where the text goes wrong, instead of the JSON
+// library's own exception escaping every caller.
+TEST(FieldListTest, TextThatIsNotUtf8IsRefusedWhenSavingAndFromATableCell) {
+    struct Case {
+        const char* text;
+        std::optional<std::size_t> fault;  // none: UTF-8
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"plain", std::nullopt},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xA8 \xF4\x8F\xBF\xBF", std::nullopt},  // up to U+10FFFF
+        {"ab\xFF", 2},                    // no UTF-8 byte at all
+        {"\xC0\x80", 0},                  // an overlong NUL
+        {"x\xE0\x80\xAF", 1},              // an overlong '/'
+        {"\xED\xA0\x80", 0},              // a surrogate
+        {"\xF4\x90\x80\x80", 0},          // beyond U+10FFFF
+        {"ok\xE2\x82", 2},                 // cut short at the end
+        {"\xE2\x28\xA1", 0},              // a continuation byte missing
+        {"\x80", 0},                       // a continuation byte alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(detail::Utf8Fault(c.text), c.fault);
+        Record r;
+        r.name = c.text;
+        Record fromCell;
+        if (!c.fault) {
+            Record back;
+            FromJson(back, Json::parse(ToJson(r).dump()));
+            EXPECT_EQ(back.name, c.text);
+            FieldsOf<Record>().Find("name")->parse(fromCell, c.text);
+            EXPECT_EQ(fromCell.name, c.text);
+            continue;
+        }
+        const std::string where = "from its byte " + std::to_string(*c.fault) + " on";
+        try {
+            const Json j = ToJson(r);
+            ADD_FAILURE() << "saved";
+        } catch (const FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find("field 'name': the text is not UTF-8 " + where), std::string::npos)
+                << e.what();
+        }
+        try {
+            FieldsOf<Record>().Find("name")->parse(fromCell, c.text);
+            ADD_FAILURE() << "read from a cell";
+        } catch (const FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(fromCell.name, "a");
     }
 }
 

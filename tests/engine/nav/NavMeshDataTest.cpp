@@ -184,6 +184,21 @@ TEST(NavMeshDataTest, ATileWhoseIndicesLeaveTheirPartsIsRefused) {
              t.put(t.detailMeshes(), d);
          },
          "detail mesh 0:"},
+        {"a polygon without detail triangles",
+         [](Tile& t) {
+             const std::size_t at = t.detailMeshes() + sizeof(dtPolyDetail) * 2;
+             auto d = t.get<dtPolyDetail>(at);
+             d.triCount = 0;
+             t.put(at, d);
+         },
+         "detail mesh 2: no triangles"},
+        {"a polygon whose detail triangles have no edge on its outline",
+         [](Tile& t) {
+             const std::size_t at = t.detailMeshes() + sizeof(dtPolyDetail) * 4;
+             const auto d = t.get<dtPolyDetail>(at);
+             for (unsigned k = 0; k < d.triCount; ++k) t.bytes[t.detailTris() + (d.triBase + k) * 4 + 3] = 0;
+         },
+         "detail mesh 4: no edge on the polygon's outline"},
         {"detail triangle corner past the detail vertices",
          [](Tile& t) {
              const auto d = t.get<dtPolyDetail>(t.detailMeshes());

@@ -414,6 +414,7 @@ TEST(DestroyedObjectContractTest, LeavesItsParentAtOnceButKeepsItsWorldPoseUntil
     };
     for (const Case c : {Case{"Ball", "Hand"}, Case{"Hand", "Holder"}, Case{"Holder", nullptr}}) {
         SCOPED_TRACE(c.destroyed);
+        Goodbye notes[3];  // before the world: the objects left at its end still write into them
         World world(testing_support::TestOptions());
         SceneObject& holder = world.CreateObject("Holder");
         holder.transform().SetPositionAndRotation({10, 0, 0}, math::Euler({0, 90, 0}));
@@ -425,7 +426,6 @@ TEST(DestroyedObjectContractTest, LeavesItsParentAtOnceButKeepsItsWorldPoseUntil
         SceneObject& ball = world.CreateObject("Ball", &hand);
         ball.transform().SetLocalPosition({1, 0, 0});
         SceneObject* objects[] = {&holder, &hand, &ball};
-        Goodbye notes[3];
         for (int i = 0; i < 3; ++i) objects[i]->AddComponent<PoseAtDestroy>().notes = &notes[i];
         auto& driver = world.CreateObject("Driver").AddComponent<FramePhases>();
         world.StepFrame(0.01f);

@@ -236,7 +236,7 @@ TEST_F(OverlayGroupTest, ContainersAreKeyedByNameAndSearchedInOrder) {
 
 TEST_F(OverlayGroupTest, ABlockerKeepsTouchesFromTheButtonBelowUntilItIsOff) {
     Canvas& scene = MakeCanvas("Scene", 0);
-    ButtonBox("Below", scene.sceneObject(), Rect(100, 100, 200, 200));
+    ButtonBox("Below", scene.sceneObject(), Rect{100, 100, 200, 200});
 
     DeInputUI* blocker = DeInputUI::On();
     ASSERT_NE(blocker, nullptr);
@@ -256,7 +256,7 @@ TEST_F(OverlayGroupTest, ABlockerKeepsTouchesFromTheButtonBelowUntilItIsOff) {
 
 TEST_F(OverlayGroupTest, AnOverlayWithoutItsMaskLetsTouchesThrough) {
     Canvas& scene = MakeCanvas("Scene", 0);
-    ButtonBox("Below", scene.sceneObject(), Rect(100, 100, 200, 200));
+    ButtonBox("Below", scene.sceneObject(), Rect{100, 100, 200, 200});
     plainTemplate->maskEnabled = false;
     OverlayObject* plain = group->Show<OverlayObject>();
     ASSERT_NE(plain, nullptr);

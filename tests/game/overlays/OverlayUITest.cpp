@@ -72,8 +72,8 @@ TEST_F(OverlayUITest, ABorrowedButtonTakesTouchesAboveTheRestAndGoesBackWhereItW
     UIRect& panelRect = panel.AddComponent<UIRect>();
     panelRect.anchorMin = Vec2(0);
     panelRect.anchorMax = Vec2(1);
-    Button& lifted = ButtonBox("Lifted", panel, Rect(100, 100, 200, 200));
-    ButtonBox("Other", scene->sceneObject(), Rect(500, 500, 200, 200));
+    Button& lifted = ButtonBox("Lifted", panel, Rect{100, 100, 200, 200});
+    ButtonBox("Other", scene->sceneObject(), Rect{500, 500, 200, 200});
     const Vec3 at = lifted.transform().position();
 
     OverlayUI* holder = OverlayUI::On();
@@ -101,7 +101,7 @@ TEST_F(OverlayUITest, ABorrowedButtonTakesTouchesAboveTheRestAndGoesBackWhereItW
 }
 
 TEST_F(OverlayUITest, OffWithoutReturnTakesTheBorrowedElementsAlong) {
-    Button& lifted = ButtonBox("Lifted", scene->sceneObject(), Rect(100, 100, 200, 200));
+    Button& lifted = ButtonBox("Lifted", scene->sceneObject(), Rect{100, 100, 200, 200});
     ASSERT_NE(OverlayUI::On(), nullptr);
     OverlayUI::AddUI(lifted.transform());
     const Ref<SceneObject> liftedObject(&lifted.sceneObject());

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         Canvas& scene = MakeCanvas("Scene", 0);
-        ButtonBox("Below", scene.sceneObject(), Rect(100, 100, 200, 200));
+        ButtonBox("Below", scene.sceneObject(), Rect{100, 100, 200, 200});
         Canvas& overlays = MakeCanvas("Overlays", 10);
         group = &world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
         group->overlayCanvas = Ref<Canvas>(&overlays);

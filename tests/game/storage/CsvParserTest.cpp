@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/storage/CsvParser.h"
+#include "game/storage/JsonUtil.h"
 
 using app_system::CsvError;
 using app_system::CsvParser;
@@ -99,6 +100,20 @@ TEST(CsvParserTest, ANumberWithTwoSignsOrOutOfRangeIsABadCell) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, std::string("Invalid Column Value: Item.") + c.field + "\n["));
     }
+}
+
+// A table saved in another encoding (Latin-1, say) must not give records that cannot be saved.
+TEST(CsvParserTest, TextThatIsNotUtf8IsABadCellAndTheRecordStillSaves) {
+    LogCapture log;
+    const auto items = CsvParser::Parse<Item>("id,name,fruit,price,sold\n3,caf\xE9,Pear,1,true\n");
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 1u);
+    const Item& item = (*items)[0];
+    EXPECT_EQ(item.name, "unnamed");
+    EXPECT_EQ(item.fruit, Fruit::Pear);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Invalid Column Value: Item.name\n[the text is not UTF-8 from its byte 3 on]"));
+    EXPECT_EQ(app_system::JsonUtil::GetDeserialize<Item>(app_system::JsonUtil::GetSerialize(item)).name, "unnamed");
 }
 
 TEST(CsvParserTest, NothingToReadGivesNone) {
