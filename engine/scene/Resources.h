@@ -59,6 +59,6 @@ private:
 
 #define SPLAT_ASSET_LOADER(Type, Function)                                                            \
     namespace {                                                                                       \
-    [[maybe_unused]] const bool SPLAT_CONCAT(splat_loader_, __LINE__) =                               \
+    [[maybe_unused]] const bool SPLAT_UNIQUE_NAME(splat_loader_) =                                    \
         (::engine::Resources::RegisterLoader(std::type_index(typeid(Type)), Function), true);         \
     }

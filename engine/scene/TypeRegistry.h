@@ -78,7 +78,7 @@ const ComponentType& TypeRegistry::Ensure() {
 // name without namespaces unless given.
 #define SPLAT_COMPONENT_NAMED(Class, Name)                                                       \
     namespace {                                                                                  \
-    [[maybe_unused]] const ::engine::ComponentType& SPLAT_CONCAT(splat_registered_, __LINE__) = \
+    [[maybe_unused]] const ::engine::ComponentType& SPLAT_UNIQUE_NAME(splat_registered_) =       \
         ::engine::TypeRegistry::Get().Register<Class>(Name);                                     \
     }
 #define SPLAT_COMPONENT(Class) SPLAT_COMPONENT_NAMED(Class, ::engine::detail::ShortName(#Class))

@@ -72,6 +72,6 @@ private:
 // namespace, next to SPLAT_COMPONENT.
 #define SPLAT_CLICK_HANDLERS(Class)                                                     \
     namespace {                                                                         \
-    [[maybe_unused]] const bool SPLAT_CONCAT(splat_click_handlers_, __LINE__) =         \
+    [[maybe_unused]] const bool SPLAT_UNIQUE_NAME(splat_click_handlers_) =              \
         (::engine::ClickHandlers::Get().Register<Class>(), true);                       \
     }
