@@ -2,10 +2,12 @@
 
 #include <DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/Resources.h"
@@ -161,6 +163,47 @@ std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeade
     return "";
 }
 
+// Why the tile's geometry is not a place Detour can measure distances in (a coordinate that is
+// not finite, or a point outside the tile's bounds), or "" when it is. Detour keeps the nearest
+// edge by comparing distances, and with a NaN among them keeps none and reads through a null
+// pointer. IndexFault's indices must hold.
+std::string GeometryFault(const std::vector<unsigned char>& tile, const dtMeshHeader& h) {
+    constexpr float kSpare = 1;  // metres a point may lie outside the bounds (the baker keeps to them)
+    constexpr float kLimit = 1e6f;
+    const auto finite = [&](float v) { return std::isfinite(v) && std::fabs(v) <= kLimit; };
+    for (int k = 0; k < 3; ++k)
+        if (!finite(h.bmin[k]) || !finite(h.bmax[k]) || h.bmin[k] > h.bmax[k])
+            return "the tile's bounds are not finite or are upside down";
+    if (!finite(h.walkableHeight) || !finite(h.walkableRadius) || !finite(h.walkableClimb) ||
+        !(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0))
+        return "the tile's agent sizes or bounding-volume scale are not finite";
+    const auto inside = [&](const float* p) {
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(p[k]) || p[k] < h.bmin[k] - kSpare || p[k] > h.bmax[k] + kSpare) return false;
+        return true;
+    };
+    auto where = [](const char* part, int i) { return std::string(part) + " " + std::to_string(i) + ": "; };
+    std::size_t at = Align4(sizeof(dtMeshHeader));
+    std::size_t start[std::size(kTileParts)];
+    for (std::size_t i = 0; i < std::size(kTileParts); ++i) {
+        start[i] = at;
+        at += Align4(static_cast<std::size_t>(h.*kTileParts[i].count) * kTileParts[i].itemSize);
+    }
+    for (const auto& [part, first, count] : {std::tuple{"vertex", start[0], h.vertCount},
+                                              std::tuple{"detail vertex", start[4], h.detailVertCount}})
+        for (int i = 0; i < count; ++i) {
+            float p[3];
+            std::memcpy(p, tile.data() + first + static_cast<std::size_t>(i) * sizeof p, sizeof p);
+            if (!inside(p)) return where(part, i) + "outside the tile's bounds or not finite";
+        }
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        const auto c = Item<dtOffMeshConnection>(tile, start[7], i);
+        if (!inside(c.pos) || !inside(c.pos + 3) || !(std::isfinite(c.rad) && c.rad >= 0 && c.rad <= kLimit))
+            return where("off-mesh connection", i) + "its ends are outside the tile's bounds or not finite";
+    }
+    return "";
+}
+
 }  // namespace
 
 NavMeshData::NavMeshData(std::vector<unsigned char> tile, Vec3 boundsMin, Vec3 boundsMax)
@@ -207,6 +250,10 @@ NavMeshData NavMeshData::Parse(const std::vector<unsigned char>& bytes, const st
                     std::to_string(DT_NAVMESH_VERSION));
     if (const std::string fault = CountFault(h, d.tile_.size()); !fault.empty()) return fail(fault);
     if (const std::string fault = IndexFault(d.tile_, h); !fault.empty()) return fail(fault);
+    if (const std::string fault = GeometryFault(d.tile_, h); !fault.empty()) return fail(fault);
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(d.min_[i]) || !std::isfinite(d.max_[i]) || d.min_[i] > d.max_[i])
+            return fail("the bounds are not finite or are upside down");
     return d;
 }
 

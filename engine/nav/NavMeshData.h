@@ -22,7 +22,8 @@ public:
 
     // The file's bytes; Parse reads them back and throws LoadError (naming `file`) when the
     // bytes are not navigation data of this version, do not match their checksum, or hold a
-    // tile whose counts or indices do not fit its data: Detour trusts them all.
+    // tile whose counts or indices do not fit its data, whose polygons lack detail triangles
+    // or an outline, or whose points are not finite or leave its bounds: Detour trusts them all.
     std::vector<unsigned char> Serialize() const;
     static NavMeshData Parse(const std::vector<unsigned char>& bytes, const std::string& file);
 

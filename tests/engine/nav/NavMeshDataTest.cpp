@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/nav/NavMeshData.h"
@@ -219,6 +221,31 @@ TEST(NavMeshDataTest, ATileWhoseIndicesLeaveTheirPartsIsRefused) {
              t.put(t.bvNodes(), n);
          },
          "bounding-volume node 0"},
+    });
+}
+
+// Detour keeps the nearest edge by comparing distances; a coordinate that is not finite (or so
+// far out that a distance is) leaves it none, and it reads through a null pointer.
+TEST(NavMeshDataTest, ATileWhoseGeometryIsNotFiniteOrLeavesItsBoundsIsRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::size_t verts = Align4(sizeof(dtMeshHeader));
+    const auto detailVerts = [](const Tile& t) {
+        return t.detailMeshes() + Align4(sizeof(dtPolyDetail) * t.header().detailMeshCount);
+    };
+    ExpectEachRefused({
+        {"a corner that is not a number",
+         [&](Tile& t) { t.put(verts + 3 * 12, nan); }, "vertex 3: outside the tile's bounds or not finite"},
+        {"a corner above the tile",
+         [&](Tile& t) { t.put(verts + 5 * 12 + 4, t.header().bmax[1] + 2); }, "vertex 5: outside the tile's bounds"},
+        {"a detail vertex at infinity",
+         [&](Tile& t) { t.put(detailVerts(t) + 12 + 8, -inf); }, "detail vertex 1: outside the tile's bounds"},
+        {"the tile's bounds not numbers",
+         [&](Tile& t) { auto h = t.header(); h.bmin[0] = nan; t.set(h); }, "the tile's bounds are not finite"},
+        {"the tile's bounds upside down",
+         [](Tile& t) { auto h = t.header(); std::swap(h.bmin[2], h.bmax[2]); t.set(h); }, "are upside down"},
+        {"no bounding-volume scale",
+         [](Tile& t) { auto h = t.header(); h.bvQuantFactor = 0; t.set(h); }, "bounding-volume scale"},
+        {"the file's bounds not numbers", [&](Tile& t) { t.max.y = nan; }, "navigation data: the bounds are not finite"},
     });
 }
 
