@@ -223,4 +223,25 @@ TEST_F(TitleSceneTest, AtShutDownOnlyTheKeptOverlaysStayAcrossTheNextLoad) {
     EXPECT_FALSE(game::DeInputUI::IsDeInput());
 }
 
+// The boot scene holds the same registry, so a run started at "Main" has the overlays and
+// dialogs too, before its first frame loads the match.
+TEST(BootSceneTest, TheBootSceneGivesTheRegistryItsOverlayGroupAndDialogManager) {
+    const engine::LogLevel previousFilter = engine::Log::Filter();
+    {
+        engine::World world{testing_support::TestOptions()};
+        world.LoadScene("Main");
+        OverlayGroup* overlays = OverlayGroup::Instance();
+        DialogManager* dialogs = DialogManager::Instance();
+        ASSERT_NE(overlays, nullptr);
+        ASSERT_NE(dialogs, nullptr);
+        EXPECT_NE(overlays->overlayCanvas.Get(), nullptr);
+        EXPECT_NE(dialogs->dialogCanvas.Get(), nullptr);
+        ASSERT_EQ(overlays->containers().size(), 1u) << "the boot scene's settings were handed over";
+        EXPECT_EQ(overlays->containers()[0]->ContainerName, "Resident");
+        ASSERT_EQ(dialogs->containers().size(), 1u);
+        EXPECT_EQ(dialogs->containers()[0]->ContainerName, "Dialogs");
+    }
+    engine::Log::SetFilter(previousFilter);
+}
+
 }  // namespace title_scene_test
