@@ -1,8 +1,10 @@
 #pragma once
 // The settings groups of a particle system and the particle itself. Each group is a record
 // that scene data writes as a nested object ({"emission": {"rateOverTime": 20}}).
+#include <string>
 #include <vector>
 
+#include "engine/core/Enum.h"
 #include "engine/core/FieldList.h"
 #include "engine/render/Gradient.h"
 
@@ -17,7 +19,24 @@ struct Particle {
     float size = 1;
     float startLifetime = 1;
     float remainingLifetime = 1;
+    Vec3 rotation3D{0};  // Euler angles in degrees; only flat particles are drawn turned by it
     float age() const { return startLifetime - remainingLifetime; }
+};
+
+// How a system's particles face: towards the camera, or flat in the plane of their own
+// rotation (its x and y axes; its forward is the quad's normal), as splats lying on a surface.
+enum class ParticleRenderMode { Billboard, Flat };
+
+class Collider;
+class SceneObject;
+
+// One particle meeting a collider in the last simulation step. The collider pointer is valid
+// during the collision callback only (the object it belongs to may be destroyed after it).
+struct ParticleCollisionEvent {
+    Vec3 intersection{0};  // world point where the particle met the surface
+    Vec3 normal{0};        // the surface's normal there, towards the side the particle came from
+    Vec3 velocity{0};      // the particle's velocity just before it hit
+    Collider* collider = nullptr;
 };
 
 struct ParticleBurst {
@@ -57,14 +76,32 @@ struct ParticleColorOverLifetime {
     }
 };
 
-// Whether particles collide and report it. The physics module finds the contacts and calls
-// ParticleSystem::ReportCollision; this record only says whether to.
+// Particles that collide meet the world's colliders (not triggers) on the named layers, each
+// along the segment it moved in the step (a ray from its last to its new position). On a hit it
+// stops at the surface, bounces back with `bounce` of its speed towards the surface, loses
+// `dampen` of its whole speed and `lifetimeLoss` of its start lifetime (1: it dies there).
+// With collision messages on, the components of both objects hear OnParticleCollision.
 struct ParticleCollision {
     bool enabled = false;
     bool sendCollisionMessages = false;
+    std::vector<std::string> collidesWith;  // layer names; empty: every layer
+    float bounce = 0;
+    float dampen = 0;
+    float lifetimeLoss = 0;
     static void DeclareFields(FieldList<ParticleCollision>& f) {
-        f.Add("enabled", &ParticleCollision::enabled).Add("sendCollisionMessages", &ParticleCollision::sendCollisionMessages);
+        f.Add("enabled", &ParticleCollision::enabled)
+            .Add("sendCollisionMessages", &ParticleCollision::sendCollisionMessages)
+            .Add("collidesWith", &ParticleCollision::collidesWith)
+            .Add("bounce", &ParticleCollision::bounce)
+            .Add("dampen", &ParticleCollision::dampen)
+            .Add("lifetimeLoss", &ParticleCollision::lifetimeLoss);
     }
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumTable<engine::ParticleRenderMode> {
+    static constexpr EnumEntry<ParticleRenderMode> entries[] = {{"Billboard", ParticleRenderMode::Billboard},
+                                                                {"Flat", ParticleRenderMode::Flat}};
+};

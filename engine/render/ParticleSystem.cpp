@@ -4,6 +4,10 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/TreePrinter.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -18,11 +22,13 @@ void ParticleSystem::DeclareFields(FieldList<Component>& f) {
         .Add("startSize", &ParticleSystem::startSize)
         .Add("startColor", &ParticleSystem::startColor)
         .Add("gravityModifier", &ParticleSystem::gravityModifier)
+        .Add("simulationSpeed", &ParticleSystem::simulationSpeed)
         .Add("maxParticles", &ParticleSystem::maxParticles)
         .Add("emission", &ParticleSystem::emission)
         .Add("shape", &ParticleSystem::shape)
         .Add("colorOverLifetime", &ParticleSystem::colorOverLifetime)
-        .Add("collision", &ParticleSystem::collision);
+        .Add("collision", &ParticleSystem::collision)
+        .Add("renderMode", &ParticleSystem::renderMode);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
@@ -64,6 +70,22 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
     particles_ = std::move(particles);
 }
 
+void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+    particles_.clear();
+    const std::size_t cap = static_cast<std::size_t>(std::max(maxParticles, 0));
+    for (const Particle& p : particles) {
+        if (particles_.size() >= cap) break;
+        if (p.remainingLifetime > 0) particles_.push_back(p);
+    }
+}
+
+int ParticleSystem::GetCollisionEvents(const SceneObject& other, std::vector<ParticleCollisionEvent>& events) const {
+    events.clear();
+    for (const Contact& c : contacts_)
+        if (c.other == &other) events.push_back(c.event);
+    return static_cast<int>(events.size());
+}
+
 void ParticleSystem::EmitOne() {
     Random* random = worldOrNull() ? &world().random() : nullptr;
     auto uniform = [&](float lo, float hi) { return random ? random->Range(lo, hi) : (lo + hi) * 0.5f; };
@@ -97,10 +119,18 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     // Age and move what exists first, so new particles start this step at their origin.
     const Vec3 gravity = Vec3(0, -9.81f, 0) * gravityModifier;
+    contacts_.clear();
+    // Only a colliding system asks the physics anything, and then one ray per moving particle.
+    PhysicsWorld* physics = nullptr;
+    if (collision.enabled)
+        if (World* w = worldOrNull()) physics = w->GetSystem<PhysicsWorld>();
+    if (physics) ResolveCollisionMask();
     for (auto& p : particles_) {
         p.remainingLifetime -= dt;
         p.velocity += gravity * dt;
+        const Vec3 from = p.position;
         p.position += p.velocity * dt;
+        if (physics && p.remainingLifetime > 0) Collide(p, from, *physics);
         UpdateColor(p);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
@@ -130,6 +160,58 @@ void ParticleSystem::Simulate(float dt) {
         time_ = from;
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (!contacts_.empty()) ReportContacts();
+}
+
+void ParticleSystem::ResolveCollisionMask() {
+    if (collisionMaskResolved_) return;
+    collisionMaskResolved_ = true;
+    if (collision.collidesWith.empty()) {
+        collisionMask_ = kAllLayers;
+        return;
+    }
+    collisionMask_ = 0;
+    const ProjectSettings& project = world().project();
+    for (const std::string& name : collision.collidesWith) {
+        const std::optional<int> layer = project.LayerIndex(name);
+        if (layer && *layer >= 0 && *layer < 32) collisionMask_ |= static_cast<int>(1u << *layer);
+        else Log::Error("ParticleSystem on '" + ObjectPath(sceneObject()) + "': collision.collidesWith names no layer '" + name + "'");
+    }
+}
+
+bool ParticleSystem::Collide(Particle& p, const Vec3& from, PhysicsWorld& physics) {
+    const Vec3 moved = p.position - from;
+    const float length = glm::length(moved);
+    if (length < 1e-6f) return false;
+    // A ray that ends exactly on a surface, or starts exactly on it, is not sure to meet it: the
+    // segment is cast a hair longer at both ends so a particle cannot slip through a face it
+    // reaches at a frame boundary.
+    constexpr float kBack = 1e-4f, kAhead = 1e-3f;
+    const Vec3 dir = moved / length;
+    const std::optional<RaycastHit> hit =
+        physics.Raycast(from - dir * kBack, dir, length + kBack + kAhead, collisionMask_, TriggerQuery::Ignore);
+    if (!hit || !hit->collider) return false;
+    SceneObject* other = &hit->collider->sceneObject();
+    if (const Rigidbody* body = hit->collider->attachedRigidbody()) other = &body->sceneObject();
+    contacts_.push_back({other, {hit->point, hit->normal, p.velocity, hit->collider}});
+
+    // Rest just off the surface so the next step's ray starts outside it.
+    p.position = hit->point + hit->normal * 1e-3f;
+    const Vec3 normalPart = glm::dot(p.velocity, hit->normal) * hit->normal;
+    p.velocity = (p.velocity - normalPart - normalPart * collision.bounce) * (1 - std::clamp(collision.dampen, 0.0f, 1.0f));
+    p.remainingLifetime -= collision.lifetimeLoss * p.startLifetime;
+    return true;
+}
+
+void ParticleSystem::ReportContacts() {
+    // One report per object hit, in the order of their first contacts. A handler may add
+    // particles or collide other systems, but this list only changes in this system's step.
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+        SceneObject* other = contacts_[i].other;
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) seen = contacts_[j].other == other;
+        if (!seen) ReportCollision(*other);
+    }
 }
 
 void ParticleSystem::ReportCollision(SceneObject& other) {
@@ -139,10 +221,13 @@ void ParticleSystem::ReportCollision(SceneObject& other) {
 }
 
 void ParticleSystem::OnEnable() {
+    collisionMaskResolved_ = false;  // layers are read anew each time the system comes on
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::Update() { Simulate(time().deltaTime()); }
+void ParticleSystem::Update() {
+    if (simulationSpeed > 0) Simulate(time().deltaTime() * simulationSpeed);
+}
 
 Bounds ParticleSystem::bounds() const {
     if (particles_.empty()) return Renderer::bounds();

@@ -1,10 +1,13 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/render/ParticleModules.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+class PhysicsWorld;
 
 // Emits and moves particles in world space, once per frame with the scaled frame time. A
 // cycle lasts `duration`; a looping system starts the next one, another stops emitting at its
@@ -20,11 +23,15 @@ public:
     float startSize = 1;
     Color startColor = Color::White();
     float gravityModifier = 0;  // times the world gravity (0, -9.81, 0)
+    // Times the frame time the particles live by; 0 holds them still as they are (particles
+    // that are set, not emitted, such as splats, then cost nothing per frame).
+    float simulationSpeed = 1;
     int maxParticles = 1000;
     ParticleEmission emission;
     ParticleShape shape;
     ParticleColorOverLifetime colorOverLifetime;
     ParticleCollision collision;
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
 
     static void DeclareFields(FieldList<Component>& f);
 
@@ -44,13 +51,21 @@ public:
     const std::vector<Particle>& GetParticles() const { return particles_; }
     // Replaces the live particles (those beyond maxParticles are dropped, dead ones removed).
     void SetParticles(std::vector<Particle> particles);
+    // The same from a caller's own array, reusing this system's storage.
+    void SetParticles(std::span<const Particle> particles);
 
-    // Advances by `dt` seconds; the frame does this in Update.
+    // The collisions of the last step between this system's particles and `other` (the object
+    // of the collider's body, or of the collider when it has none), in particle order. Fills
+    // `events` (cleared first) and returns how many there are.
+    int GetCollisionEvents(const SceneObject& other, std::vector<ParticleCollisionEvent>& events) const;
+
+    // Advances by `dt` seconds; the frame does this in Update, with the frame time times
+    // simulationSpeed.
     void Simulate(float dt);
 
-    // Contact hook for the physics module: a particle of this system touched `other`. With
-    // collision messages on, calls OnParticleCollision(this object) on the components of
-    // `other` and OnParticleCollision(other) on those of this object.
+    // A particle of this system touched `other`. With collision messages on, calls
+    // OnParticleCollision(this object) on the components of `other` and
+    // OnParticleCollision(other) on those of this object. Simulate calls it once per object hit.
     void ReportCollision(SceneObject& other);
 
     void OnEnable() override;
@@ -58,10 +73,20 @@ public:
     Bounds bounds() const override;
 
 private:
+    struct Contact {
+        SceneObject* other;
+        ParticleCollisionEvent event;
+    };
     std::vector<ParticleSystem*> Targets(bool withChildren);
+    void ResolveCollisionMask();
+    bool Collide(Particle& p, const Vec3& from, PhysicsWorld& physics);
+    void ReportContacts();
     void EmitOne();
     void UpdateColor(Particle& p) const;
     std::vector<Particle> particles_;
+    std::vector<Contact> contacts_;  // of the last step; kept to reuse its storage
+    int collisionMask_ = 0;
+    bool collisionMaskResolved_ = false;
     float time_ = 0;
     float emitDebt_ = 0;
     bool playing_ = false;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/paint/ParticleLauncher.h"
+#include "game/paint/SplatOnCollision.h"
 
 namespace game {
 
@@ -29,11 +31,22 @@ void Recolor(engine::ParticleSystem& system, const engine::Color& color, const e
     system.colorOverLifetime.gradient = n;
 }
 
+// The template's splat colours are shades of white: tinted, they become shades of the paint.
+void Tint(engine::Gradient& g, const engine::Color& color) {
+    if (g.colorKeys.empty()) g.colorKeys.push_back({engine::Color::White(), 0});
+    for (auto& key : g.colorKeys)
+        key.color = {key.color.r * color.r, key.color.g * color.g, key.color.b * color.b, key.color.a};
+}
+
 }  // namespace
 
 void PaintExplosionEffect::SetColor(const engine::Color& color) {
     for (auto* ref : {&explosionWater, &splash, &liquidTrail})
         if (*ref) Recolor(**ref, color, *this);
+    // The splats its drops leave are the same paint.
+    for (auto* splat : sceneObject().GetComponentsInChildren<SplatOnCollision>(true)) Tint(splat->particleColorGradient, color);
+    for (auto* launcher : sceneObject().GetComponentsInChildren<ParticleLauncher>(true))
+        Tint(launcher->particleColorGradient, color);
 }
 
 }  // namespace game

@@ -35,15 +35,25 @@ constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRotation;
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform float uFlat;
 out vec2 vCorner;
 out vec4 vColor;
+vec3 turn(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }
 void main() {
     vCorner = aCorner;
     vColor = aColor;
-    vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
+    vec3 p;
+    if (uFlat > 0.5) {
+        // Lifted a little along its normal so a splat on a surface never fights it for depth.
+        vec3 normal = turn(aRotation, vec3(0.0, 0.0, 1.0));
+        p = aCentreSize.xyz + turn(aRotation, vec3(aCorner * aCentreSize.w, 0.0)) + normal * 0.015;
+    } else {
+        p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
+    }
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -53,14 +63,20 @@ in vec2 vCorner;
 in vec4 vColor;
 uniform vec4 uTint;
 uniform float uHasTexture;
+uniform float uFlat;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor * uTint;
+    float r = length(vCorner) * 2.0;
     if (uHasTexture > 0.5) {
         c *= texture(uTexture, vCorner + 0.5);
+    } else if (uFlat > 0.5) {
+        // A splat: a blot with a wavy rim, sharp enough to read as paint, not as a glow.
+        float a = atan(vCorner.y, vCorner.x);
+        float rim = 0.80 + 0.08 * sin(a * 5.0) + 0.05 * sin(a * 9.0 + 1.3) + 0.03 * sin(a * 14.0 + 2.1);
+        c.a *= 1.0 - smoothstep(rim - 0.05, rim, r);
     } else {
-        float r = length(vCorner) * 2.0;
         c.a *= 1.0 - smoothstep(0.7, 1.0, r);
     }
     if (c.a <= 0.0) discard;
@@ -86,6 +102,7 @@ EffectPass::EffectPass(TextureCache& textures)
     particleUp_ = particle_.Uniform("uUp");
     particleTint_ = particle_.Uniform("uTint");
     particleHasTexture_ = particle_.Uniform("uHasTexture");
+    particleFlat_ = particle_.Uniform("uFlat");
     particleTexture_ = particle_.Uniform("uTexture");
 
     lineArray_ = GlObject::Make(GlObject::Kind::VertexArray);
@@ -115,6 +132,10 @@ EffectPass::EffectPass(TextureCache& textures)
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                           reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, rotation)));
+    glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
 }
 
@@ -163,10 +184,15 @@ int EffectPass::DrawLine(const FrameScene::LineItem& item, const CameraView& vie
 int EffectPass::DrawParticles(const FrameScene::ParticleItem& item, const CameraView& view, std::uint64_t frame) {
     const std::vector<Particle>& particles = item.system->GetParticles();
     if (particles.empty()) return 0;
+    const bool flat = item.system->renderMode == ParticleRenderMode::Flat;
     instances_.clear();
     for (const Particle& p : particles) {
-        if (p.remainingLifetime <= 0 || p.size <= 0) continue;
-        instances_.push_back({{p.position.x, p.position.y, p.position.z}, p.size, {p.color.r, p.color.g, p.color.b, p.color.a}});
+        if (p.remainingLifetime <= 0 || p.size <= 0 || p.color.a <= 0) continue;
+        const Quat q = flat ? math::Euler(p.rotation3D) : Quat(1, 0, 0, 0);
+        instances_.push_back({{p.position.x, p.position.y, p.position.z},
+                              p.size,
+                              {p.color.r, p.color.g, p.color.b, p.color.a},
+                              {q.x, q.y, q.z, q.w}});
     }
     if (instances_.empty()) return 0;
     const Material* m = item.system->sharedMaterial().get();
@@ -177,6 +203,7 @@ int EffectPass::DrawParticles(const FrameScene::ParticleItem& item, const Camera
     ShaderProgram::Set(particleUp_, view.up);
     ShaderProgram::Set(particleTint_, TintOf(m));
     ShaderProgram::Set(particleHasTexture_, texture ? 1.0f : 0.0f);
+    ShaderProgram::Set(particleFlat_, flat ? 1.0f : 0.0f);
     ShaderProgram::Set(particleTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -12,8 +12,9 @@ namespace engine::gl {
 class TextureCache;
 
 // The unlit, blended things of a view: line renderers as ribbons that turn to face the camera,
-// and particles as camera-facing quads drawn in one instanced call per system (round soft
-// dots, or the material's texture when it has one). Colours come from the line's gradient or
+// and particles as quads drawn in one instanced call per system: camera-facing round soft dots,
+// or flat splats lying in each particle's own rotation, or the material's texture when it has
+// one. Colours come from the line's gradient or
 // the particle's own colour, times the material's colour.
 class EffectPass {
 public:
@@ -32,6 +33,7 @@ private:
         float position[3];
         float size;
         float color[4];
+        float rotation[4];  // x, y, z, w of a flat particle's turn
     };
     TextureCache& textures_;
     ShaderProgram line_, particle_;
@@ -41,7 +43,7 @@ private:
     std::vector<ParticleInstance> instances_;
     int lineViewProjection_ = -1, lineTint_ = -1;
     int particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1, particleTint_ = -1,
-        particleHasTexture_ = -1, particleTexture_ = -1;
+        particleHasTexture_ = -1, particleTexture_ = -1, particleFlat_ = -1;
 };
 
 }  // namespace engine::gl
