@@ -83,9 +83,12 @@ long long AllAllocations() { return gNews.load(std::memory_order_relaxed) + gBul
 // counts what happens between the opening and the closing one.
 class AllocationMeter final : public WorldSystem {
 public:
-    explicit AllocationMeter(AllocationMeter* opening = nullptr) : opening_(opening) {}
+    explicit AllocationMeter(World* world = nullptr, AllocationMeter* opening = nullptr) : world_(world), opening_(opening) {}
     void FixedStep(float) override {
         if (!opening_) {
+            // Objects made since the last step get their Bullet side first: making things is
+            // not what is counted here.
+            if (auto* physics = world_->GetSystem<PhysicsWorld>()) physics->Flush();
             startNews_ = gNews.load(std::memory_order_relaxed);
             startBullet_ = gBulletAllocs.load(std::memory_order_relaxed);
             return;
@@ -99,6 +102,7 @@ public:
     long long news = 0, bulletAllocs = 0, steps = 0;
 
 private:
+    World* world_;
     AllocationMeter* opening_;
     long long startNews_ = 0, startBullet_ = 0;
 };
@@ -123,9 +127,9 @@ void Report(benchmark::State& state, const AllocationMeter& m) {
 void BM_AllocationsSpherePile(benchmark::State& state) {
     for (auto _ : state) {
         World world(Options());
-        AllocationMeter& open = world.AddSystem<AllocationMeter>();
+        AllocationMeter& open = world.AddSystem<AllocationMeter>(&world);
         PhysicsWorld& physics = PhysicsWorld::Of(world);
-        AllocationMeter& close = world.AddSystem<AllocationMeter>(&open);
+        AllocationMeter& close = world.AddSystem<AllocationMeter>(&world, &open);
         (void)close;
         SceneObject& floor = world.CreateObject("Floor");
         floor.transform().SetPosition({0, -0.5f, 0});
@@ -173,9 +177,9 @@ void BM_AllocationsMatch(benchmark::State& state) {
         std::optional<World> world(std::in_place, Options(seed));
         InputState::Of(*world).SetSource(std::make_unique<bot::PlayerBot>(*world, seed));
         ++seed;
-        AllocationMeter& open = world->AddSystem<AllocationMeter>();
+        AllocationMeter& open = world->AddSystem<AllocationMeter>(&*world);
         PhysicsWorld::Of(*world);
-        world->AddSystem<AllocationMeter>(&open);
+        world->AddSystem<AllocationMeter>(&*world, &open);
         NavMeshSystem::Of(*world);
         world->LoadScene("InGame");
         app::MatchLog log(*world);

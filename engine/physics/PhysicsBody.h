@@ -55,7 +55,11 @@ public:
     int layer = 0;
     int group = 0;  // the broadphase group it was added with
     std::uint64_t serial = 0;  // order of making, which sides of a contact follow
-    bool queryMoved = false;   // moved by game code since the step; queries test its pose directly
+    // Moved by game code since the step: queries test its shape directly, at this pose and
+    // within this box (taken when the query frame began).
+    bool queryMoved = false;
+    btTransform queryPose;
+    btVector3 queryMin, queryMax;
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition{0};
     Quat moveRotation{1, 0, 0, 0};

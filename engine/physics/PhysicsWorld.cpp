@@ -87,6 +87,9 @@ struct PhysicsWorld::Impl {
         dispatcher = std::make_unique<btCollisionDispatcher>(&config);
         dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
         dynamics->setGravity(btVector3(0, -9.81f, 0));
+        // Only moving things need their boxes renewed each step: a stage's many static
+        // colliders are sleeping, and one that game code moves gets its box in SyncOne.
+        dynamics->setForceUpdateAllAabbs(false);
         filter.impl = this;
         dynamics->getPairCache()->setOverlapFilterCallback(&filter);
         const ProjectSettings& p = w.project();
@@ -430,6 +433,8 @@ struct PhysicsWorld::Impl {
         const auto look = [this](PhysicsBody* b) {
             if (!b->TransformChanged()) return;
             b->queryMoved = true;
+            b->queryPose = b->CurrentPose();
+            b->object().getCollisionShape()->getAabb(b->queryPose, b->queryMin, b->queryMax);
             queryMoved.push_back(b);
         };
         for (PhysicsBody* b : bodyOrder) look(b);
@@ -851,10 +856,13 @@ struct FilteredRay : Base {
     void TestMoved(const std::vector<PhysicsBody*>& moved, const btVector3& from, const btVector3& to) {
         if (moved.empty()) return;
         const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-        for (PhysicsBody* e : moved)
-            if (Wants(*e))
-                btCollisionWorld::rayTestSingle(fromPose, toPose, &e->object(), e->object().getCollisionShape(),
-                                                e->CurrentPose(), *this);
+        for (PhysicsBody* e : moved) {
+            btScalar reach = 1;
+            btVector3 normal;
+            if (!btRayAabb(from, to, e->queryMin, e->queryMax, reach, normal) || !Wants(*e)) continue;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &e->object(), e->object().getCollisionShape(),
+                                            e->queryPose, *this);
+        }
     }
     static Collider* ColliderOf(const btCollisionWorld::LocalRayResult& r) {
         const PhysicsBody* e = EntryOf(r.m_collisionObject);
