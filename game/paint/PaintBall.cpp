@@ -63,7 +63,8 @@ void PaintBall::OnCollisionEnter(const engine::Collision& collision) {
     // Each object counts once, however many of its parts report it.
     if (std::find(touched_.begin(), touched_.end(), other) != touched_.end()) return;
     touched_.push_back(other);
-    if (view) view->HitAttackItem(startThrowPosition_, throwCahracter.Get());
+    // A character already out has no life left to lose: the ball only paints its fallen body.
+    if (view && !view->IsFailed()) view->HitAttackItem(startThrowPosition_, throwCahracter.Get());
     world().Destroy(sceneObject());
     for (const engine::ContactPoint& contact : collision.contacts) {
         if (contact.otherCollider)

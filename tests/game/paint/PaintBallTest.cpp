@@ -109,6 +109,17 @@ TEST_F(PaintBallTest, CharacterHitCostsOneLifePerCollisionAndSplashesEveryContac
     EXPECT_GT(target.view->HitBallForceVector().z, 14);
 }
 
+TEST_F(PaintBallTest, AnOutCharacterIsNotHitAgainButItsBodyIsPainted) {
+    target.view->Failed(false);
+    ASSERT_TRUE(target.view->IsFailed());
+    Ref<SceneObject> handle(ball->sceneObject());
+    ball->OnCollisionEnter(Touch(target.view->sceneObject(), TorsoOf(target), {{0, 1.0f, 4.6f}}));
+    EXPECT_TRUE(target.hits->empty()) << "no life lost, no hit reported";
+    EXPECT_FALSE(handle) << "the ball ends on the body all the same";
+    EXPECT_EQ(Splashes(), 1);
+    EXPECT_EQ(floor->ColorAt({0, 0, 4.6f}), kRed);
+}
+
 // Throws land at ground level: the floor and a rival at the landing point touch the ball in
 // the same step. The ball is gone only at the end of the frame, so the rival loses its life
 // whichever contact comes first, and the floor is painted either way.
