@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -16,6 +17,19 @@ namespace {
 int CoverGridDivisions(float density) {
     // NaN and anything below 1 give no grid spacing; one division still spans the box.
     return density >= 1 ? static_cast<int>(std::min(density, 64.0f)) : 1;
+}
+
+constexpr float kCoverRayMargin = 0.05f;
+
+// How far a ray from `start` (inside or on `box`) runs along `direction` before it leaves the box.
+float CoverRayExit(const engine::Bounds& box, const engine::Vec3& start, const engine::Vec3& direction) {
+    const engine::Vec3 lo = box.min(), hi = box.max();
+    float exit = std::numeric_limits<float>::infinity();
+    for (int a = 0; a < 3; ++a) {
+        if (direction[a] > 1e-6f) exit = std::min(exit, (hi[a] - start[a]) / direction[a]);
+        else if (direction[a] < -1e-6f) exit = std::min(exit, (lo[a] - start[a]) / direction[a]);
+    }
+    return std::max(exit, 0.0f);
 }
 
 bool HoldsRenderer(const std::vector<engine::Ref<engine::Renderer>>& list, const engine::Renderer* r) {
@@ -88,7 +102,14 @@ void CameraCoverTransparent::CastRays() {
                                      min.y + size.y / static_cast<float>(ny) * static_cast<float>(j), box.center.z);
             const engine::Vec3 toCamera = cameraPosition - start;
             if (glm::length(toCamera) < 1e-6f) continue;  // no direction to look in
-            for (const engine::RaycastHit& hit : physics.RaycastAll(start, glm::normalize(toCamera), length, layerMask_)) {
+            const engine::Vec3 direction = glm::normalize(toCamera);
+            // The stretch inside the body's own box holds the body itself (its colliders would
+            // each be tested, whatever their layer), so the rays start just before they leave it:
+            // a ray that starts on a wall's face would not see the wall.
+            const float inside = std::max(CoverRayExit(box, start, direction) - kCoverRayMargin, 0.0f);
+            if (inside >= length) continue;
+            for (const engine::RaycastHit& hit :
+                 physics.RaycastAll(start + direction * inside, direction, length - inside, layerMask_)) {
                 engine::SceneObject& hitObject = hit.collider->sceneObject();
                 if (&hitObject == &subjectObject) continue;
                 engine::Renderer* renderer = hitObject.GetComponent<engine::Renderer>();

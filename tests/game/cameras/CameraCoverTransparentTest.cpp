@@ -146,6 +146,24 @@ TEST_F(CameraCoverTransparentTest, OnlyTheCoverLayersAreHiddenAndNeverTheBodysOw
     EXPECT_EQ(HitsOf(cover, bodyRenderer), 0);
 }
 
+TEST_F(CameraCoverTransparentTest, AWallTheBodyBacksIntoIsHiddenToo) {
+    MeshRenderer& wall = Wall("Wall");  // z from -0.25 to 0.25
+    const CameraCoverTransparent& cover = Cover();
+    struct Step {
+        float z;
+        bool hidden;
+    };
+    // The body's box reaching 0.1 into the wall, just touching it, and clear of it in front.
+    const Step steps[] = {{0.55f, true}, {0.65f, true}, {1, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE("at z " + std::to_string(s.z));
+        Walk({0, 0, s.z});
+        Frame();
+        EXPECT_EQ(wall.enabled(), !s.hidden);
+        EXPECT_GT(HitsOf(cover, wall), 0);
+    }
+}
+
 TEST_F(CameraCoverTransparentTest, WallsOneBehindTheOtherAreAllHiddenWhicheverCameFirst) {
     for (const bool nearFirst : {true, false}) {
         SCOPED_TRACE(nearFirst ? "near wall made first" : "far wall made first");
