@@ -156,7 +156,27 @@ struct PhysicsWorld::Impl {
             // As Bullet's own static bodies do: a static thing sleeps, so that bodies resting
             // on it are left alone once they sleep too.
             if (b.kind() == PhysicsBody::Kind::Static) b.object().setActivationState(ISLAND_SLEEPING);
+            if (b.kind() == PhysicsBody::Kind::Trigger && b.family()) b.object().forceActivationState(DISABLE_DEACTIVATION);
+            if (b.kind() == PhysicsBody::Kind::Trigger && !b.family() && !b.sleepPending) {
+                b.sleepPending = true;
+                b.firstStep = stepCount;
+                triggersToSleep.push_back(&b);
+            }
         }
+    }
+
+    // A trigger of its own (not part of a body) stays awake for its first step, so that it
+    // finds what it was made on, sleeping bodies included; then it sleeps like a static thing
+    // and only meets what moves. Game code moving it wakes it for good (SyncOne).
+    void SettleTriggers() {
+        std::erase_if(triggersToSleep, [this](PhysicsBody* b) {
+            if (b->firstStep >= stepCount) return false;  // made during this step's report
+            b->sleepPending = false;
+            if (b->kind() == PhysicsBody::Kind::Trigger && !b->family() &&
+                b->object().getActivationState() == DISABLE_DEACTIVATION && !b->TransformChanged())
+                b->object().forceActivationState(ISLAND_SLEEPING);
+            return true;
+        });
     }
     void RemoveObject(PhysicsBody& b) {
         if (b.kind() == PhysicsBody::Kind::Body) dynamics->removeRigidBody(b.rigid());
@@ -213,6 +233,7 @@ struct PhysicsWorld::Impl {
     // A body about to be freed leaves the lists that point at it.
     void Unlist(const PhysicsBody& b) {
         if (b.queryMoved) std::erase(queryMoved, &b);
+        if (b.sleepPending) std::erase(triggersToSleep, &b);
         pullOrderStale = true;
     }
 
@@ -414,6 +435,8 @@ struct PhysicsWorld::Impl {
         }
         b.PushTransform();
         b.RecordTransform();
+        if (b.kind() == PhysicsBody::Kind::Trigger && b.object().getActivationState() == ISLAND_SLEEPING)
+            b.object().forceActivationState(DISABLE_DEACTIVATION);
         dynamics->updateSingleAabb(&b.object());
     }
     // What a query needs: everything made, and the objects game code moved since they were
@@ -773,6 +796,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PhysicsBody*>> pullOrder;  // (depth, body), see PullOrder
     bool pullOrderStale = true;
     std::vector<PhysicsBody*> queryMoved;  // see PrepareQuery
+    std::vector<PhysicsBody*> triggersToSleep;  // see SettleTriggers
     std::uint64_t queryFrame = ~0ull, queryStep = ~0ull, querySync = ~0ull;
     std::uint64_t syncCount = 0;
 
@@ -830,6 +854,7 @@ void PhysicsWorld::FixedStep(float dt) {
     impl_->PullBodies();
     ++impl_->stepCount;
     impl_->ReportContacts();
+    impl_->SettleTriggers();
 }
 
 // ---- ray casts
