@@ -7,7 +7,8 @@
 namespace engine {
 
 // Sits on the real camera and, once per frame after LateUpdate, puts the camera's object at
-// the pose of the live virtual camera and sets its Camera's field of view.
+// the pose of the live virtual camera and sets its Camera's field of view. What must follow
+// the camera within the frame reads it from a CameraWatcher, which is told after this.
 //
 // When the live camera changes, the shot blends to the new one over blendTime seconds of
 // scaled frame time, eased by blendEase: the frame that sees the change still shows the old

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/vcam/CameraWatcher.h"
 #include "game/hud/LifeIcon.h"
 
 namespace engine {
@@ -12,8 +13,9 @@ class UIRect;
 namespace game {
 
 // What the two life rows share: the icons built by Init and darkened by SetLife. The rows
-// differ only in how they follow their character (LifeView, LifeUiView).
-class LifeRow : public engine::Component {
+// differ only in how they follow their character and the camera (LifeView, LifeUiView), which
+// they do once the camera is placed for the frame.
+class LifeRow : public engine::CameraWatcher {
 public:
     engine::Ref<engine::SceneObject> root;
     engine::Ref<engine::UIRect> positionRoot;

@@ -15,7 +15,7 @@ void LifeUiView::SetDamage(int current) {
     Show();
 }
 
-void LifeUiView::LateUpdate() {
+void LifeUiView::OnCameraPlaced() {
     if (!mainCamera || !target || !positionRoot) return;
     const engine::Vec3 head = target->transform().position() + engine::Vec3(0, kHeadHeight, 0);
     const engine::Vec3 screen = mainCamera->WorldToScreenPoint(head);

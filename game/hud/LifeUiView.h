@@ -8,7 +8,7 @@ class LifeUiView : public LifeRow {
 public:
     void Init(int startLife, int maxLife, engine::SceneObject* targetObject) override;
     void SetDamage(int current) override;
-    void LateUpdate() override;
+    void OnCameraPlaced() override;
 
     static constexpr float kHeadHeight = 1.4f;
 };

@@ -11,7 +11,7 @@ void LifeView::Init(int startLife, int maxLife, engine::SceneObject* targetObjec
     Hide();
 }
 
-void LifeView::LateUpdate() {
+void LifeView::OnCameraPlaced() {
     if (!mainCamera || !positionRoot) return;
     engine::Transform& t = positionRoot->transform();
     const engine::Vec3 toCamera = mainCamera->transform().position() - t.position();

@@ -8,7 +8,7 @@ namespace game {
 class LifeView : public LifeRow {
 public:
     void Init(int startLife, int maxLife, engine::SceneObject* targetObject) override;
-    void LateUpdate() override;
+    void OnCameraPlaced() override;
 };
 
 }  // namespace game

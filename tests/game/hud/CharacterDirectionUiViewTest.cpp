@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "engine/vcam/CameraDirector.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/hud/CharacterDirectionUiView.h"
 #include "tests/game/hud/HudFixture.h"
 
@@ -15,6 +17,27 @@ using game::CharacterDirectionUiView;
 using hud_testing::HudCharacter;
 
 namespace {
+
+// Turns its shot to the next yaw of its list every frame, in Update or in LateUpdate, as the
+// rig's follow and end-of-match shots move.
+class HudShotTurner : public Component {
+public:
+    Ref<SceneObject> shot;
+    std::vector<float> yaws;
+    bool late = false;
+    void Update() override {
+        if (!late) Turn();
+    }
+    void LateUpdate() override {
+        if (late) Turn();
+    }
+
+private:
+    void Turn() {
+        const auto frame = static_cast<std::size_t>(time().frameCount());
+        if (frame < yaws.size()) shot->transform().SetRotation(math::Euler({0, yaws[frame], 0}));
+    }
+};
 
 // A 1000 x 500 screen, the camera at the origin looking along +z, the player and two rivals.
 class CharacterDirectionUiViewTest : public hud_testing::HudFixture {
@@ -102,6 +125,58 @@ TEST_F(CharacterDirectionUiViewTest, MarkersSitOnTheInnerBorderPointingAtTheRiva
     testing_support::Step(world, 1);
     const Vec3 along = Marker(1).transform().rotation() * math::kRight;
     EXPECT_NEAR(glm::degrees(std::atan2(along.y, along.x)), 6.34f, 0.01f);
+}
+
+// The markers are placed by the camera the frame is drawn with. The camera director puts the
+// camera at its shot after LateUpdate; a rival at (0, 5, 10) seen from the origin by a camera
+// turned right by t degrees (60-degree lens, 1000 x 500) lies above the screen, so its marker
+// sits on the top border at x = -400 sin t: frame N's turn shows in frame N, not N + 1.
+// Whether the shot turns in Update or LateUpdate, and whether the markers came to life before
+// or after the rig, makes no difference.
+TEST_F(CharacterDirectionUiViewTest, MarkersFollowTheCameraInTheFrameItTurns) {
+    camera->sceneObject().AddComponent<CameraDirector>().blendTime = 0;
+    const std::vector<float> yaws = {0, 0, 50, 60, -20, -20, 70};  // by frame number, from 1
+    struct Case {
+        const char* name;
+        bool turnLate;
+        bool markersLast;
+    };
+    const Case cases[] = {
+        {"turned in Update, markers made first", false, false},
+        {"turned in Update, markers made last", false, true},
+        {"turned in LateUpdate, markers made first", true, false},
+        {"turned in LateUpdate, markers made last", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& shot = world.CreateObject("Shot");
+        shot.AddComponent<VirtualCamera>().fieldOfView = 60;
+        auto& turner = world.CreateObject("Turner").AddComponent<HudShotTurner>();
+        turner.shot = &shot;
+        turner.late = c.turnLate;
+        // The frames still to come of this case, keyed by their numbers.
+        const auto first = static_cast<std::size_t>(world.time().frameCount()) + 1;
+        turner.yaws.assign(first, 0);
+        turner.yaws.insert(turner.yaws.end(), yaws.begin() + 1, yaws.end());
+        if (c.markersLast) {
+            arrows->SetEnabled(false);
+            arrows->SetEnabled(true);
+        }
+        arrows->Init();
+        Place(*characters[1], {0, 5, 10});
+        for (std::size_t frame = first; frame < turner.yaws.size(); ++frame) {
+            const float t = turner.yaws[frame];
+            SCOPED_TRACE("frame " + std::to_string(frame) + ", turned " + std::to_string(t));
+            testing_support::Step(world, 1);
+            ASSERT_EQ(world.time().frameCount(), frame);
+            ASSERT_TRUE(MarkerShown(1));
+            const Vec2 at = Marker(1).GetComponent<UIRect>()->anchoredPosition();
+            EXPECT_NEAR(at.x, -400 * std::sin(glm::radians(t)), 1e-2);
+            EXPECT_NEAR(at.y, 200, 1e-2);
+        }
+        world.Destroy(shot);
+        world.Destroy(turner.sceneObject());
+    }
 }
 
 TEST_F(CharacterDirectionUiViewTest, ThePlayerNeverHasAMarker) {

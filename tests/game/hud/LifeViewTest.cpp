@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "engine/vcam/CameraDirector.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/hud/EnergyBarView.h"
 #include "game/hud/LifeUiView.h"
 #include "game/hud/LifeView.h"
@@ -137,6 +139,56 @@ TEST_F(LifeViewTest, SceneRowFacesTheCameraAndScreenRowFollowsTheTargetsHead) {
     const Vec3 placed = screen.positionRoot->transform().position();
     EXPECT_NEAR(placed.x, expected.x, 1e-3f);
     EXPECT_NEAR(placed.y, expected.y, 1e-3f);
+}
+
+// Slides its shot one unit to the right every frame, in LateUpdate, as the rig's shots move.
+class LifeShotSlider : public Component {
+public:
+    Ref<SceneObject> shot;
+    void LateUpdate() override { shot->transform().SetPosition(shot->transform().position() + Vec3(1, 0, 0)); }
+};
+
+// Both rows follow the camera the frame is drawn with, which its director places after
+// LateUpdate: in frame N the camera stands at x = N, and the rows are placed for that camera,
+// whether they came to life before or after the rig.
+TEST_F(LifeViewTest, RowsFollowTheCameraInTheFrameItMoves) {
+    camera->AddComponent<CameraDirector>().blendTime = 0;
+    target->transform().SetPosition({1, 0, 2});
+    for (const bool rowsLast : {false, true}) {
+        SCOPED_TRACE(rowsLast ? "rows made after the rig" : "rows made before the rig");
+        auto& scene = MakeRow<LifeView>();
+        auto& screen = MakeRow<LifeUiView>();
+        SceneObject& shot = world.CreateObject("Shot");
+        shot.transform().SetPosition({0, 5, -10});
+        shot.AddComponent<VirtualCamera>();
+        world.CreateObject("Slider").AddComponent<LifeShotSlider>().shot = &shot;
+        if (rowsLast) {
+            for (LifeRow* row : std::initializer_list<LifeRow*>{&scene, &screen}) {
+                row->SetEnabled(false);
+                row->SetEnabled(true);
+            }
+        }
+        scene.Init(1, 1, target);
+        screen.Init(1, 1, target);
+        for (int frame = 1; frame <= 3; ++frame) {
+            SCOPED_TRACE(frame);
+            world.StepFrames(1);
+            ASSERT_FLOAT_EQ(camera->transform().position().x, static_cast<float>(frame));
+            const Transform& billboard = scene.positionRoot->transform();
+            const Vec3 toCamera = glm::normalize(camera->transform().position() - billboard.position());
+            EXPECT_NEAR(glm::dot(billboard.forward(), toCamera), 1, 1e-4f);
+            const Vec3 expected = camera->GetComponent<Camera>()->WorldToScreenPoint({1, 1.4f, 2});
+            const Vec3 placed = screen.positionRoot->transform().position();
+            EXPECT_NEAR(placed.x, expected.x, 1e-3f);
+            EXPECT_NEAR(placed.y, expected.y, 1e-3f);
+        }
+        world.Destroy(shot);
+        world.Destroy(*world.Find("Slider"));
+        world.Destroy(scene.sceneObject());
+        world.Destroy(screen.sceneObject());
+        world.FlushDestroyed();
+        camera->transform().SetPosition({0, 5, -10});
+    }
 }
 
 TEST_F(LifeViewTest, RowWithoutCameraOrTargetStaysWhereItIs) {
