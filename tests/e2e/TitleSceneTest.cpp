@@ -198,6 +198,21 @@ TEST_F(TitleSceneTest, StartFadesOutIntoGameAndTheNewSceneFadesIn) {
     EXPECT_EQ(world.sceneName(), "Game");
 }
 
+TEST_F(TitleSceneTest, AChangeToASceneThatCannotLoadLiftsTheCoverOverTheTitleAgain) {
+    const engine::LogCapture log;
+    engine::World* const w = &world;
+    EXPECT_TRUE(game::SceneFader::FadeToScene([w] { w->LoadScene("NoSuchScene"); }));
+    EXPECT_FALSE(game::SceneFader::FadeToScene([w] { w->LoadScene("Game"); })) << "one change at a time";
+    for (int i = 0; i < 120 && Fade::Exist(); ++i) Frame();
+    EXPECT_FALSE(Fade::Exist()) << "the cover went again";
+    EXPECT_EQ(world.sceneName(), "Title");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "the missing scene, named";
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "NoSuchScene"));
+    // The title still answers.
+    Tap("Dialog");
+    EXPECT_NE(DialogManager::Instance()->Get<GeneralDialog>(), nullptr);
+}
+
 TEST_F(TitleSceneTest, AtShutDownOnlyTheKeptOverlaysStayAcrossTheNextLoad) {
     OverlayGroup* overlays = OverlayGroup::Instance();
     ASSERT_NE(overlays, nullptr);
