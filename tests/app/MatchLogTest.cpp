@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/bot/PlayerBot.h"
-#include "app/sample/SandboxDirector.h"
 #include "engine/core/Log.h"
 #include "game/characters/CharacterControllerBase.h"
 #include "game/characters/CharacterView.h"
@@ -14,7 +13,7 @@
 #include "game/match/InGameModel.h"
 #include "game/match/InGameVariant.h"
 #include "game/match/Stage.h"
-#include "support/TestWorld.h"
+#include "support/SandboxFixture.h"
 
 using game::CharacterControllerBase;
 using Status = game::InGameConstant::InGameStatus;
@@ -24,27 +23,17 @@ namespace {
 
 // The Sandbox's two characters as a match: a model in the shared registry whose status the
 // tests set by hand, the way the match controller would.
-class MatchLogTest : public ::testing::Test {
+class MatchLogTest : public testing_support::SandboxFixture {
 protected:
     void SetUp() override {
-        world.LoadScene("Sandbox");
-        world.Find("Director")->GetComponent<sample::SandboxDirector>()->SetEnabled(false);
-        thrower = world.Find("Thrower")->GetComponent<CharacterControllerBase>();
-        target = world.Find("Target")->GetComponent<CharacterControllerBase>();
-        stage = world.FindObjectOfType<game::Stage>();
-        ASSERT_TRUE(thrower && target && stage);
+        SandboxFixture::SetUp();
+        if (HasFatalFailure()) return;
         world.CreateObject("Registry").AddComponent<game::GameVariant>();
     }
 
     // A new attempt with `player` first in its list.
     std::shared_ptr<game::InGameModel> NewAttempt(CharacterControllerBase& player, CharacterControllerBase& other, int stageId) {
-        auto list = std::make_shared<CharacterControllerBase::CharacterList>();
-        list->emplace_back(&player);
-        list->emplace_back(&other);
-        player.Init(stage, 0, list);
-        other.Init(stage, 1, list);
-        player.StartGame();
-        other.StartGame();
+        const auto list = StartBoth(player, other);
         auto model = std::make_shared<game::InGameModel>();
         model->Init(stageId);
         model->SetCharacterInfoList(list);
@@ -58,11 +47,6 @@ protected:
         from.Attack(1, 0);
         world.StepFrames(120);
     }
-
-    engine::World world{testing_support::TestOptions()};
-    CharacterControllerBase* thrower = nullptr;
-    CharacterControllerBase* target = nullptr;
-    game::Stage* stage = nullptr;
 };
 
 TEST_F(MatchLogTest, TheLoggedHitNamesTheTargetAndTheThrower) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/sample/SandboxDirector.h"
 #include "engine/core/Log.h"
 #include "engine/ink/InkCanvas.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,7 +14,7 @@
 #include "game/characters/RagdollCharacterView.h"
 #include "game/match/Stage.h"
 #include "game/paint/PaintBall.h"
-#include "support/TestWorld.h"
+#include "support/SandboxFixture.h"
 
 using namespace engine;
 using game::CharacterControllerBase;
@@ -23,28 +22,13 @@ using game::CharacterView;
 
 namespace {
 
-class SandboxTest : public ::testing::Test {
+class SandboxTest : public testing_support::SandboxFixture {
 protected:
     void SetUp() override {
-        world.LoadScene("Sandbox");
-        // These tests throw by hand: the scene's own director stays out of it.
-        world.Find("Director")->GetComponent<sample::SandboxDirector>()->SetEnabled(false);
-        thrower = world.Find("Thrower")->GetComponent<CharacterControllerBase>();
-        target = world.Find("Target")->GetComponent<CharacterControllerBase>();
-        stage = world.FindObjectOfType<game::Stage>();
-        ASSERT_TRUE(thrower && target && stage);
-        list = std::make_shared<CharacterControllerBase::CharacterList>();
-        list->emplace_back(thrower);
-        list->emplace_back(target);
-        thrower->Init(stage, 0, list);
-        target->Init(stage, 1, list);
-        thrower->StartGame();
-        target->StartGame();
+        SandboxFixture::SetUp();
+        if (HasFatalFailure()) return;
+        list = StartBoth(*thrower, *target);
     }
-    World world{testing_support::TestOptions()};
-    CharacterControllerBase* thrower = nullptr;
-    CharacterControllerBase* target = nullptr;
-    game::Stage* stage = nullptr;
     std::shared_ptr<CharacterControllerBase::CharacterList> list;
 };
 
