@@ -51,8 +51,10 @@ public:
     bool LayersCollide(int layerA, int layerB) const;
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 
-    // Pushes every transform changed by game code into the simulation (done before each step
-    // and each query; call it after moving colliders if a query must see it at once).
+    // Pushes every transform changed by game code into the simulation now (each step does it
+    // first). Queries need no call: they look at what game code moved where its transform is,
+    // as of the frame's first query (or the last SyncTransforms), and never change what the
+    // next step does.
     void SyncTransforms();
 
     void FixedStep(float dt) override;
