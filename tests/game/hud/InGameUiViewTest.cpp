@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/hud/MiniMapUiView.h"
@@ -204,13 +206,56 @@ TEST_F(InGameUiViewTest, AListenerMayReInitTheViewWhileItRuns) {
 TEST_F(InGameUiViewTest, TheHudPrefabHasTheLayoutTheViewNeeds) {
     ASSERT_TRUE(view->miniMap && view->characterArrow && view->resultActionRoot && view->resultActionPoint);
     EXPECT_GE(view->resultObjectList.size(), 2u);
-    EXPECT_FLOAT_EQ(view->miniMap->mapScale, 10) << "a 410-unit background over the 40 units of the stage";
+    // The map's width is the 40 units of the stage's width, less the margins.
+    const auto& map = *view->miniMap;
+    EXPECT_FLOAT_EQ(map.mapScale, (map.background->rect().width - 2 * map.edgeSize) / 40);
     EXPECT_TRUE(view->isShowMiniMap);
     for (const Text* t : view->sceneObject().GetComponentsInChildren<Text>(true)) {
         SCOPED_TRACE(t->sceneObject().name());
         EXPECT_GE(t->fontSize, 48);
         EXPECT_GT(t->outlineWidth, 0);
         EXPECT_FALSE(t->raycastTarget) << "labels never take a press from the buttons or the steering";
+    }
+}
+
+// The minimap is fixed to the world at the scale its width sets: a character 20 units to either
+// side (half of the 40 it covers) sits on the background's inner edge, and every stage's start
+// points and goal lie inside it, on the reference 1080 x 1920 screen.
+TEST_F(InGameUiViewTest, TheMinimapsWidthCoversFortyUnitsAndItsHeightEveryStage) {
+    Screen::Of(world).SetSize(1080, 1920);
+    game::MiniMapUiView& map = *view->miniMap;
+    auto& character = MakeCharacter("Runner");
+    map.characterList = {&character};
+    view->Init(model, [](ButtonType) {});
+    view->playRoot->SetActive(true);
+    const auto iconAt = [&](const Vec3& position) {
+        Place(character, position);
+        testing_support::Step(world, 1);
+        return map.iconList.at(0)->GetComponent<UIRect>()->ScreenRect().center();
+    };
+    const Rect back = map.background->ScreenRect();
+    const float pixelsPerUnit = back.width / map.background->rect().width;
+    const float edge = map.edgeSize * pixelsPerUnit;
+    EXPECT_NEAR(iconAt({-20, 0, 0}).x, back.x + edge, 0.05f);
+    EXPECT_NEAR(iconAt({20, 0, 0}).x, back.x + back.width - edge, 0.05f);
+
+    std::vector<std::pair<std::string, Vec3>> places;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string stage = "Stage" + std::to_string(n);
+        const auto prefab = world.resources().Load<Prefab>("stages/" + stage);
+        const std::function<void(const SceneObject&, bool)> visit = [&](const SceneObject& o, bool isStart) {
+            if (isStart || o.tag() == "Goal") places.emplace_back(stage + " " + o.name(), o.transform().position());
+            for (std::size_t i = 0; i < o.childCount(); ++i) visit(o.child(i), o.name() == "StartPoints");
+        };
+        visit(prefab->root(), false);
+    }
+    ASSERT_GE(places.size(), 10u);
+    const Rect inner{back.x + edge, back.y + edge, back.width - 2 * edge, back.height - 2 * edge};
+    for (const auto& [what, position] : places) {
+        SCOPED_TRACE(what);
+        const Vec2 at = iconAt(position);
+        EXPECT_TRUE(inner.Contains(at)) << at.x << ", " << at.y << " outside " << inner.x << ", " << inner.y << " + "
+                                        << inner.width << " x " << inner.height;
     }
 }
 
