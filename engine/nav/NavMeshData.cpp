@@ -108,6 +108,10 @@ std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeade
     for (int i = 0; i < h.polyCount; ++i) {
         const auto p = Item<dtPoly>(tile, polys, i);
         const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        // Detour finds an off-mesh connection's data by its polygon's place after offMeshBase.
+        if (offMesh != (i >= h.offMeshBase))
+            return where("polygon", i) + (offMesh ? "an off-mesh connection" : "a ground polygon") +
+                   " in the wrong place (offMeshBase " + std::to_string(h.offMeshBase) + ")";
         if (offMesh ? p.vertCount != 2 : (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON))
             return where("polygon", i) + std::to_string(p.vertCount) + " vertices";
         for (int j = 0; j < p.vertCount; ++j) {
@@ -156,9 +160,9 @@ std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeade
     }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const unsigned short poly = Item<dtOffMeshConnection>(tile, cons, i).poly;
-        if (poly >= h.polyCount)
+        if (poly >= h.polyCount || poly < h.offMeshBase)
             return where("off-mesh connection", i) + "polygon " + std::to_string(poly) + " of polyCount " +
-                   std::to_string(h.polyCount);
+                   std::to_string(h.polyCount) + " (offMeshBase " + std::to_string(h.offMeshBase) + ")";
     }
     return "";
 }

@@ -1,5 +1,11 @@
 #include "engine/render/ImageFile.h"
 
+// The library is compiled here, so UndefinedBehaviorSanitizer would check its code as ours: it
+// copies zero bytes from a null pointer on some broken files, harmless and not ours to change.
+// Its memory accesses are still checked by AddressSanitizer.
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((no_sanitize("undefined"))), apply_to = function)
+#endif
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
@@ -7,6 +13,9 @@
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
+#ifdef __clang__
+#pragma clang attribute pop
+#endif
 
 #include <cstdio>
 #include <fstream>

@@ -179,6 +179,15 @@ TEST(NavMeshDataTest, ATileWhoseIndicesLeaveTheirPartsIsRefused) {
              t.put(at, p);
          },
          "polygon 3: neighbour"},
+        {"an off-mesh connection among the ground polygons",
+         [](Tile& t) {
+             const std::size_t at = t.polys() + sizeof(dtPoly) * 3;
+             auto p = t.get<dtPoly>(at);
+             p.setType(DT_POLYTYPE_OFFMESH_CONNECTION);
+             p.vertCount = 2;
+             t.put(at, p);
+         },
+         "polygon 3: an off-mesh connection in the wrong place"},
         {"detail triangles past their part",
          [](Tile& t) {
              auto d = t.get<dtPolyDetail>(t.detailMeshes());
