@@ -57,7 +57,8 @@ public:
     std::uint64_t serial = 0;  // order of making, which sides of a contact follow
     // Moved by game code since the step: queries test its shape directly, at this pose and
     // within this box (taken when the query frame began).
-    // A lone trigger sleeps once it has had its first step (see SettleTriggers).
+    // A static collider or lone trigger sleeps once it has had a step since it was made or
+    // moved (PhysicsWorld's Rouse).
     bool sleepPending = false;
     std::uint64_t firstStep = 0;
     bool queryMoved = false;

@@ -153,28 +153,32 @@ struct PhysicsWorld::Impl {
             dynamics->addRigidBody(b.rigid(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         } else {
             dynamics->addCollisionObject(&b.object(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            // As Bullet's own static bodies do: a static thing sleeps, so that bodies resting
-            // on it are left alone once they sleep too.
-            if (b.kind() == PhysicsBody::Kind::Static) b.object().setActivationState(ISLAND_SLEEPING);
             if (b.kind() == PhysicsBody::Kind::Trigger && b.family()) b.object().forceActivationState(DISABLE_DEACTIVATION);
-            if (b.kind() == PhysicsBody::Kind::Trigger && !b.family() && !b.sleepPending) {
-                b.sleepPending = true;
-                b.firstStep = stepCount;
-                triggersToSleep.push_back(&b);
-            }
+            else Rouse(b);
         }
     }
 
-    // A trigger of its own (not part of a body) stays awake for its first step, so that it
-    // finds what it was made on, sleeping bodies included; then it sleeps like a static thing
-    // and only meets what moves. Game code moving it wakes it for good (SyncOne).
-    void SettleTriggers() {
-        std::erase_if(triggersToSleep, [this](PhysicsBody* b) {
-            if (b->firstStep >= stepCount) return false;  // made during this step's report
+    static bool Lone(const PhysicsBody& b) {
+        return b.kind() == PhysicsBody::Kind::Static || (b.kind() == PhysicsBody::Kind::Trigger && !b.family());
+    }
+    // Static colliders and triggers of their own (not part of a body) sleep, as Bullet's own
+    // static bodies do, so that bodies resting on or in them are left alone once they sleep
+    // too. One that is made or moved is awake for its next step, to find what it now meets,
+    // sleeping bodies included; then it sleeps again (SettleLoneObjects).
+    void Rouse(PhysicsBody& b) {
+        if (!Lone(b)) return;
+        b.object().forceActivationState(b.kind() == PhysicsBody::Kind::Trigger ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.firstStep = stepCount;
+        if (!b.sleepPending) {
+            b.sleepPending = true;
+            toSettle.push_back(&b);
+        }
+    }
+    void SettleLoneObjects() {
+        std::erase_if(toSettle, [this](PhysicsBody* b) {
+            if (b->firstStep >= stepCount) return false;  // roused during this step's report
             b->sleepPending = false;
-            if (b->kind() == PhysicsBody::Kind::Trigger && !b->family() &&
-                b->object().getActivationState() == DISABLE_DEACTIVATION && !b->TransformChanged())
-                b->object().forceActivationState(ISLAND_SLEEPING);
+            if (Lone(*b) && !b->TransformChanged()) b->object().forceActivationState(ISLAND_SLEEPING);
             return true;
         });
     }
@@ -233,7 +237,7 @@ struct PhysicsWorld::Impl {
     // A body about to be freed leaves the lists that point at it.
     void Unlist(const PhysicsBody& b) {
         if (b.queryMoved) std::erase(queryMoved, &b);
-        if (b.sleepPending) std::erase(triggersToSleep, &b);
+        if (b.sleepPending) std::erase(toSettle, &b);
         pullOrderStale = true;
     }
 
@@ -435,8 +439,7 @@ struct PhysicsWorld::Impl {
         }
         b.PushTransform();
         b.RecordTransform();
-        if (b.kind() == PhysicsBody::Kind::Trigger && b.object().getActivationState() == ISLAND_SLEEPING)
-            b.object().forceActivationState(DISABLE_DEACTIVATION);
+        Rouse(b);
         dynamics->updateSingleAabb(&b.object());
     }
     // What a query needs: everything made, and the objects game code moved since they were
@@ -796,7 +799,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PhysicsBody*>> pullOrder;  // (depth, body), see PullOrder
     bool pullOrderStale = true;
     std::vector<PhysicsBody*> queryMoved;  // see PrepareQuery
-    std::vector<PhysicsBody*> triggersToSleep;  // see SettleTriggers
+    std::vector<PhysicsBody*> toSettle;  // see Rouse
     std::uint64_t queryFrame = ~0ull, queryStep = ~0ull, querySync = ~0ull;
     std::uint64_t syncCount = 0;
 
@@ -854,7 +857,7 @@ void PhysicsWorld::FixedStep(float dt) {
     impl_->PullBodies();
     ++impl_->stepCount;
     impl_->ReportContacts();
-    impl_->SettleTriggers();
+    impl_->SettleLoneObjects();
 }
 
 // ---- ray casts

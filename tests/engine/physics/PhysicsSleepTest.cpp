@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -92,6 +93,51 @@ TEST_F(PhysicsSleepTest, ABodyRollingIntoALongStandingTriggerIsHeard) {
     testing_support::Step(world, 60);
     EXPECT_EQ(Heard(zone), std::vector<std::string>{"Ball"});
     EXPECT_EQ(Heard(ball), std::vector<std::string>{"Zone"});
+}
+
+}  // namespace
+
+namespace {
+
+class SleepCollisionLog : public Component {
+public:
+    std::vector<std::string> entries;
+    void OnCollisionEnter(const Collision& c) override { entries.push_back(c.gameObject->name()); }
+};
+
+// A static box that game code moves onto a sleeping body, or makes on it: the contact is
+// reported to both, as for a body that is awake.
+TEST(PhysicsSleepStaticTest, AStaticColliderMovedOrMadeOnASleepingBodyIsReported) {
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made on it" : "moved onto it");
+        World w(testing_support::TestOptions());
+        SceneObject& floor = w.CreateObject("Floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().size = Vec3(40, 1, 40);
+        SceneObject& ball = w.CreateObject("Ball");
+        ball.transform().SetPosition({0, 0.55f, 0});
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        auto& rb = ball.AddComponent<Rigidbody>();
+        auto& ballLog = ball.AddComponent<SleepCollisionLog>();
+        SceneObject* wall = nullptr;
+        if (!made) {
+            wall = &w.CreateObject("Wall");
+            wall->transform().SetPosition({10, 0.5f, 0});
+            wall->AddComponent<BoxCollider>().size = Vec3(1);
+        }
+        for (int frame = 0; frame < 300 && !rb.IsSleeping(); ++frame) testing_support::Step(w);
+        ASSERT_TRUE(rb.IsSleeping());
+        ballLog.entries.clear();  // the floor
+        if (made) {
+            wall = &w.CreateObject("Wall");
+            wall->AddComponent<BoxCollider>().size = Vec3(1);
+        }
+        wall->transform().SetPosition({0.8f, 0.5f, 0});
+        auto& wallLog = wall->AddComponent<SleepCollisionLog>();
+        testing_support::Step(w, 10);
+        EXPECT_EQ(ballLog.entries, std::vector<std::string>{"Wall"});
+        EXPECT_EQ(wallLog.entries, std::vector<std::string>{"Ball"});
+    }
 }
 
 }  // namespace
