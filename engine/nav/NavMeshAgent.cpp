@@ -14,6 +14,7 @@ namespace {
 constexpr float kSnapRange = 2.0f;       // how far off the mesh an agent may be placed
 constexpr float kReplanInterval = 0.5f;  // seconds between re-plans towards an unchanged goal
 constexpr float kCornerReached = 0.05f;
+constexpr float kSettleRange = 0.05f;  // a vertical drift below this is the simulation's, not a teleport
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
@@ -116,8 +117,16 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::Step(float dt) {
-    // Someone else moved the object (a teleport): continue from there.
-    if (isOnNavMesh() && glm::distance(transform().position(), placed_) > 1e-3f) Snap(Feet());
+    // Someone else moved the object (a teleport): continue from there. A body the simulation
+    // only let sink or rise a little (one step of gravity) goes back where the agent put it,
+    // which is where a search of the mesh would put it too.
+    if (isOnNavMesh()) {
+        const Vec3 drift = transform().position() - placed_;
+        if (glm::length(drift) > 1e-3f) {
+            if (glm::length(Flat(drift)) <= 1e-3f && std::abs(drift.y) < kSettleRange) transform().SetPosition(placed_);
+            else Snap(Feet());
+        }
+    }
     if (!isOnNavMesh() && !Snap(Feet())) return;
     if (hasDestination_) {
         replanTimer_ -= dt;
