@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz_support::WriteAsset(kInput, ".json", file);
             engine::ProjectSettings::Load(fuzz_support::Assets() / "fuzz/Input.json");
         } else return -1;  // not a kind: kept out of the corpus
-    } catch (const engine::LoadError&) {
+    } catch (const engine::LoadError& e) {
+        fuzz_support::Refused(e);
     }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -79,6 +81,11 @@ inline engine::WorldOptions Options() {
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// An input refused as it should be: quiet, unless the log is on (reproducing an input).
+inline void Refused(const std::exception& e) {
+    if (getenv("SPLATDASH_FUZZ_LOG")) fprintf(stderr, "refused: %s\n", e.what());
 }
 
 // A broken invariant: abort, so the fuzzer keeps the input.

@@ -39,7 +39,8 @@ void Walk(const engine::NavMeshData& data) {
 void Read(const std::vector<unsigned char>& bytes) {
     try {
         Walk(engine::NavMeshData::Parse(bytes, "fuzz.bin"));
-    } catch (const engine::LoadError&) {
+    } catch (const engine::LoadError& e) {
+        fuzz_support::Refused(e);
     }
 }
 

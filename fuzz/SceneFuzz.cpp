@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             world.LoadScene("FuzzInput");
         }
-    } catch (const engine::LoadError&) {
+    } catch (const engine::LoadError& e) {
+        fuzz_support::Refused(e);
         return 0;
     }
     world.StepFrames(3);
