@@ -599,8 +599,8 @@ struct PhysicsWorld::Impl {
         return e;
     }
 
-    // Every touching point of `t`'s pair, as seen from key.first, from the manifolds at and
-    // after `from` in this step's list.
+    // Every touching point of the pair at `from` in this step's list, as seen from its first
+    // body, out of the manifolds at and after `from`.
     void GatherPoints(std::size_t from, std::vector<ContactPoint>& out) const {
         const BodyPair key = touches[from].key;
         for (std::size_t i = from; i < touches.size(); ++i) {
