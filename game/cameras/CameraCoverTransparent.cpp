@@ -72,7 +72,7 @@ void CameraCoverTransparent::Start() {
         engine::Log::Warning(Describe() + ": rayDensity below 1 has no grid spacing; 1 division is used there");
 }
 
-void CameraCoverTransparent::LateUpdate() {
+void CameraCoverTransparent::OnCameraPlaced() {
     std::swap(rendererHitsPrevs_, rendererHitsList_);
     rendererHitsList_.clear();
     // A body that is gone or switched off has nothing in front of it to hide.
@@ -140,7 +140,10 @@ void CameraCoverTransparent::ShowEverything() {
     rendererHitsPrevs_.clear();
 }
 
-void CameraCoverTransparent::OnDisable() { ShowEverything(); }
+void CameraCoverTransparent::OnDisable() {
+    engine::CameraWatcher::OnDisable();
+    ShowEverything();
+}
 
 void CameraCoverTransparent::OnDestroy() { ShowEverything(); }
 

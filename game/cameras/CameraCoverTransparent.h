@@ -4,14 +4,16 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/vcam/CameraWatcher.h"
 
 namespace game {
 
 // Keeps a body in view of the camera it sits on: every frame a grid of rays runs from the
 // front of the body's bounds to the camera, and every renderer of a cover layer that one of
 // them passes through is switched off; it is switched on again in the first frame no ray
-// meets it. Switching the component off (or destroying it) shows everything it had hidden.
-class CameraCoverTransparent : public engine::Component {
+// meets it. The rays start from where the camera is placed for this frame, so the walls
+// follow a moving camera without a frame's lag. Switching the component off (or destroying it) shows everything it had hidden.
+class CameraCoverTransparent : public engine::CameraWatcher {
 public:
     engine::Ref<engine::Renderer> subject_;          // the body kept visible
     engine::Vec2 rayDensity{2, 2};                   // grid divisions across the body's bounds (x, y)
@@ -24,7 +26,7 @@ public:
     static void DeclareFields(engine::FieldList<engine::Component>& f);
 
     void Start() override;
-    void LateUpdate() override;
+    void OnCameraPlaced() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -260,4 +260,46 @@ TEST_F(CameraCoverTransparentTest, WithNoBodyNothingIsHiddenAndNothingIsReported
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
 }
 
+
+
+// Moves the camera in LateUpdate, as the camera shots do before the director places it.
+class LateCameraMove : public engine::Component {
+public:
+    engine::Vec3 to{};
+    void LateUpdate() override { transform().SetPosition(to); }
+};
+
+
+TEST_F(CameraCoverTransparentTest, TheRaysStartFromWhereTheCameraIsThisFrameWhateverMovesItInLateUpdate) {
+    // A low wall hides the body from a low camera only: raising the camera in a frame must
+    // show the wall in that very frame, whether the mover was made before the cover or after.
+    for (const bool moverFirst : {true, false}) {
+        SCOPED_TRACE(moverFirst ? "mover made first" : "cover made first");
+        World w{testing_support::TestOptions()};
+        SceneObject& cam = w.CreateObject("Main Camera");
+        SceneObject& b = w.CreateObject("Body");
+        MeshRenderer& subject = Shape(b, {0, 0.6f, 1}, {0.8f, 1.2f, 0.8f});
+        SceneObject& wallObject = w.CreateObject("Low wall");
+        wallObject.SetLayer(*w.project().LayerIndex("Stage"));
+        MeshRenderer& wall = Shape(wallObject, {0, 0.75f, 0}, {4, 1.5f, 0.5f}, true);
+        const Vec3 low{0, 0.6f, -8}, high{0, 30, -1};
+        cam.transform().SetPosition(low);
+        LateCameraMove* mover = moverFirst ? &cam.AddComponent<LateCameraMove>() : nullptr;
+        auto& cover = cam.AddComponent<CameraCoverTransparent>();
+        cover.subject_ = &subject;
+        cover.coverLayerNameList_ = {"Stage"};
+        if (!mover) mover = &cam.AddComponent<LateCameraMove>();
+        mover->to = low;
+
+        testing_support::Step(w);
+        EXPECT_FALSE(wall.enabled()) << "the low camera looks through the wall";
+        mover->to = high;
+        testing_support::Step(w);
+        EXPECT_TRUE(wall.enabled()) << "the camera raised in this frame sees over the wall";
+        mover->to = low;
+        testing_support::Step(w);
+        EXPECT_FALSE(wall.enabled()) << "lowered again in this frame";
+    }
+}
+
 }  // namespace
