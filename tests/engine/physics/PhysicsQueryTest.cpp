@@ -123,3 +123,33 @@ TEST(PhysicsQueryTest, ARayFindsWhatGameCodeMovedBeforeTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body of two colliders moved by game code: a ray finds the part it meets, at its new place.
+TEST(PhysicsQueryTest, ARayFindsThePartOfAMovedBodyItMeets) {
+    World world(testing_support::TestOptions());
+    SceneObject& body = world.CreateObject("Body");
+    SceneObject* parts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        parts[i] = &world.CreateObject(i == 0 ? "Left" : "Right", &body);
+        parts[i]->transform().SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0, 0});
+        parts[i]->AddComponent<BoxCollider>().size = Vec3(1);
+    }
+    body.AddComponent<Rigidbody>().isKinematic = true;
+    testing_support::Step(world, 2);
+    body.transform().SetPosition({0, 0, 6});
+    world.StepFrame(0.001f);  // a new frame, no step
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(parts[i]->name());
+        const float x = i == 0 ? -1.0f : 1.0f;
+        EXPECT_FALSE(physics.Raycast({x, 5, 0}, {0, -1, 0}, 10));
+        const auto hit = physics.Raycast({x, 5, 6}, {0, -1, 0}, 10);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(&hit->collider->sceneObject(), parts[i]);
+        EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+    }
+}
+
+}  // namespace
