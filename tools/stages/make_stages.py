@@ -112,7 +112,7 @@ class Stage:
 
 
 # A section: (kind, length, lanes entering it). Heights: the floor is at 0 except on platforms.
-def build(number, sections, walls=True, random_start=True):
+def build(number, sections, walls=True, random_start=True, start_points=None):
     s = Stage(number, walls)
     z = -2.0
     s.floor(-HALF, HALF, z, 4)  # the start area
@@ -182,9 +182,11 @@ def build(number, sections, walls=True, random_start=True):
                 s.link(a, rows[k + 2][i], shortcut=True)
 
     starts = []
-    for i, x in enumerate([-4, -2, 0, 2, 4, -5, 5][:5 + min(number - 1, 2)]):
+    if start_points is None:
+        start_points = [(x, 1 if abs(x) < 5 else -1) for x in [-4, -2, 0, 2, 4, -5, 5][:5 + min(number - 1, 2)]]
+    for i, (x, sz) in enumerate(start_points):
         first = min(rows[0], key=lambda b: abs(b["position"][0] - x))
-        starts.append(({"name": "Start%d" % i, "position": [x, 0, 1 if abs(x) < 5 else -1]}, first["name"]))
+        starts.append(({"name": "Start%d" % i, "position": [x, 0, sz]}, first["name"]))
 
     goal = {"name": "Goal", "tag": "Goal", "position": [0, 1.5, r(goal_z)],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 2]}],
@@ -212,27 +214,40 @@ def build(number, sections, walls=True, random_start=True):
 
 TWO = [-3.5, 3.5]
 ONE = [0.0]
+# Where the characters start (x, z), in the order of the match's character list when the start
+# is not random (the player first). The difficulty of a stage lies mostly here: a rival that
+# starts with the player ahead in its sight throws at once, and one the player must overtake
+# early turns round on it. The curve (see docs/balance.md, scripts/balance.py): stage 1 starts
+# everyone abreast; stage 2 puts the player a step ahead of the row; stages 3 and 4 draw the
+# places at random among spots of which one or two are ahead of the row; on stage 5 a rival
+# starts right behind the player, in the same lane.
+LEAD_STEP = [(-3.5, 0.5), (-1.5, -1), (0.5, -1), (2.5, -1), (4.5, -1)]
+ONE_AHEAD = [(-3.5, 1), (-1.5, -1), (0.5, -1), (2.5, -1), (4.5, -1)]
+TWO_AHEAD = [(-3.5, 1), (3.5, 1), (-1.5, -1), (0.5, -1), (1.5, -1.8)]
+CHASED = [(-3.5, 3), (-3.5, -1.5), (0, -1), (3.5, -1), (2, 1)]
 STAGES = [
     # 1: flat, a few blocks, one pit.
-    ([("plain", 10, TWO), ("blocks", 12, TWO), ("hole", 12, [-4, 4]), ("plain", 10, TWO)], True, False),
+    ([("plain", 10, TWO), ("blocks", 12, TWO), ("hole", 12, [-4, 4]), ("plain", 10, TWO)], True, False, None),
     # 2: a ramp and a platform.
-    ([("plain", 8, TWO), ("blocks", 12, TWO), ("ramp", 24, TWO), ("hole", 12, [-4, 4]), ("blocks", 12, TWO)], True, True),
+    ([("plain", 8, TWO), ("blocks", 12, TWO), ("ramp", 24, TWO), ("hole", 12, [-4, 4]), ("blocks", 12, TWO)], True, False,
+     LEAD_STEP),
     # 3: the first gap, bridged twice.
-    ([("blocks", 12, TWO), ("gap2", 12, TWO), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("blocks", 12, TWO)], True, True),
+    ([("blocks", 12, TWO), ("gap2", 12, TWO), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("blocks", 12, TWO)], True, True,
+     ONE_AHEAD),
     # 4: no side walls on the causeway; a single bridge.
     ([("blocks", 12, TWO), ("narrow", 14, ONE), ("gap2", 12, TWO), ("ramp", 24, TWO), ("gap1", 12, ONE),
-      ("blocks", 12, TWO)], True, True),
+      ("blocks", 12, TWO)], True, True, TWO_AHEAD),
     # 5: long, open sides, two single bridges.
     ([("blocks", 12, TWO), ("gap1", 12, ONE), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("narrow", 14, ONE),
-      ("gap2", 12, TWO), ("blocks", 12, TWO), ("gap1", 12, ONE), ("plain", 8, TWO)], False, True),
+      ("gap2", 12, TWO), ("blocks", 12, TWO), ("gap1", 12, ONE), ("plain", 8, TWO)], False, False, CHASED),
 ]
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-    for i, (sections, walls, random_start) in enumerate(STAGES, start=1):
+    for i, (sections, walls, random_start, start_points) in enumerate(STAGES, start=1):
         path = os.path.join(root, "stages", "Stage%d.json" % i)
-        text = json.dumps(build(i, sections, walls, random_start), indent=1)
+        text = json.dumps(build(i, sections, walls, random_start, start_points), indent=1)
         # Short lists of numbers stay on one line.
         text = re.sub(r"\[\s*([-0-9.eE]+),\s*([-0-9.eE]+),\s*([-0-9.eE]+)\s*\]", r"[\1, \2, \3]", text)
         with open(path, "w") as f:

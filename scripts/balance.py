@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Measures the player bot's win rate on each stage and writes the report docs/balance.md with
+its plot docs/balance.svg.
+
+Each stage plays ATTEMPTS seeded attempts in a process of its own, all on that stage:
+    splatdash --headless --scene InGame --bot --matches ATTEMPTS --stage K --seed SEED
+
+    python3 scripts/balance.py [--attempts 500] [--seed 1] [--stages 5] [--jobs 5]
+                               [--game build/app/splatdash] [--assets DIR] [--out docs] [--check]
+
+The same executable, seed and scene data give the same figures. --check exits with status 1
+unless the curve is the one the game is tuned for: at least 80% on stage 1, each stage harder
+than the one before, and about 40% (30 to 50%) on the last.
+"""
+import argparse
+import concurrent.futures
+import datetime
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ATTEMPT = re.compile(r"^attempt \d+: stage (\d+), (\w+), ([0-9.]+) s, (\d+) of (\d+) standing, "
+                     r"hits given (\d+), taken (\d+)(, gave up)?")
+
+
+def play(game, stage, attempts, seed, assets=None):
+    with tempfile.TemporaryDirectory(prefix="splatdash-balance-") as data:
+        extra = ["--assets", assets] if assets else []
+        run = subprocess.run([game, "--headless", "--scene", "InGame", "--bot", "--matches", str(attempts),
+                              "--stage", str(stage), "--seed", str(seed), "--data-dir", data] + extra,
+                             capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit("balance: stage %d: splatdash ended with status %d:\n%s" %
+                         (stage, run.returncode, run.stderr[-2000:]))
+    tally = {"stage": stage, "attempts": 0, "wins": 0, "DeathPlayer": 0, "Failed": 0, "Retry": 0,
+             "gaveUp": 0, "winSeconds": 0.0, "hitsGiven": 0}
+    for line in run.stdout.splitlines():
+        m = ATTEMPT.match(line)
+        if not m:
+            continue
+        if int(m.group(1)) != stage:
+            raise SystemExit("balance: an attempt of the stage %d run played stage %s: %s" % (stage, m.group(1), line))
+        tally["attempts"] += 1
+        outcome = m.group(2)
+        if outcome == "Success":
+            tally["wins"] += 1
+            tally["winSeconds"] += float(m.group(3))
+        else:
+            tally[outcome] = tally.get(outcome, 0) + 1
+        tally["hitsGiven"] += int(m.group(6))
+        if m.group(8):
+            tally["gaveUp"] += 1
+    log = re.search(r"^log: (\d+) errors?, (\d+) warnings?", run.stdout, re.M)
+    tally["errors"] = int(log.group(1)) if log else -1
+    if tally["attempts"] != attempts:
+        raise SystemExit("balance: stage %d reported %d attempts of %d" % (stage, tally["attempts"], attempts))
+    return tally
+
+
+def rate(t):
+    return 100.0 * t["wins"] / t["attempts"]
+
+
+def curve_faults(tallies):
+    faults = []
+    rates = [rate(t) for t in tallies]
+    if rates[0] < 80:
+        faults.append("stage 1 is won %.1f%% of the time, under 80%%" % rates[0])
+    for a, b in zip(tallies, tallies[1:]):
+        if rate(b) >= rate(a):
+            faults.append("stage %d (%.1f%%) is no harder than stage %d (%.1f%%)" % (b["stage"], rate(b), a["stage"], rate(a)))
+    if not 30 <= rates[-1] <= 50:
+        faults.append("the last stage is won %.1f%% of the time, not about 40%%" % rates[-1])
+    return faults
+
+
+def svg(tallies, attempts, seed):
+    w, h = 560, 340
+    left, right, top, bottom = 60, 20, 40, 50
+    pw, ph = w - left - right, h - top - bottom
+    n = len(tallies)
+    slot = pw / n
+    y = lambda pct: top + ph * (1 - pct / 100.0)
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
+           'font-family="sans-serif" font-size="12">' % (w, h, w, h),
+           '<rect width="100%" height="100%" fill="#ffffff"/>',
+           '<text x="%d" y="22" font-size="14" font-weight="bold">Player bot win rate per stage '
+           '(%d attempts each, seed %d)</text>' % (left, attempts, seed)]
+    for pct in range(0, 101, 20):
+        out.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" stroke="#dddddd"/>' % (left, y(pct), left + pw, y(pct)))
+        out.append('<text x="%d" y="%.1f" text-anchor="end">%d%%</text>' % (left - 6, y(pct) + 4, pct))
+    # The aims: at least 80% on the first stage, about 40% on the last.
+    out.append('<line x1="%d" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#D55E00" stroke-dasharray="5,4"/>' %
+               (left, y(80), left + slot, y(80)))
+    out.append('<line x1="%.1f" y1="%.1f" x2="%d" y2="%.1f" stroke="#D55E00" stroke-dasharray="5,4"/>' %
+               (left + pw - slot, y(40), left + pw, y(40)))
+    points = []
+    for i, t in enumerate(tallies):
+        r = rate(t)
+        x = left + slot * i + slot * 0.2
+        bw = slot * 0.6
+        out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#0072B2"/>' % (x, y(r), bw, y(0) - y(r)))
+        out.append('<text x="%.1f" y="%.1f" text-anchor="middle">%.1f%%</text>' % (x + bw / 2, y(r) - 6, r))
+        out.append('<text x="%.1f" y="%d" text-anchor="middle">stage %d</text>' % (x + bw / 2, top + ph + 18, t["stage"]))
+        points.append("%.1f,%.1f" % (x + bw / 2, y(r)))
+    out.append('<polyline points="%s" fill="none" stroke="#E69F00" stroke-width="2"/>' % " ".join(points))
+    out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#333333"/>' % (left, top + ph, left + pw, top + ph))
+    out.append('<text x="%d" y="%d" fill="#D55E00">dashed: the aims (80%% on stage 1, about 40%% on stage %d)</text>' %
+               (left, h - 10, n))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def report(tallies, attempts, seed, game_version):
+    lines = ["# Balance: the player bot's win rate per stage", "",
+             "Written by `python3 scripts/balance.py` (%s, %s UTC): each stage played %d times by the player bot, "
+             "every attempt on that stage, seed %d:" % (game_version, datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"),
+                                                        attempts, seed), "",
+             "    splatdash --headless --scene InGame --bot --matches %d --stage K --seed %d" % (attempts, seed), "",
+             "![win rate per stage](balance.svg)", "",
+             "| stage | attempts | wins | win rate | lost: player out | lost: other | given up | mean winning time |",
+             "|---|---|---|---|---|---|---|---|"]
+    for t in tallies:
+        mean = t["winSeconds"] / t["wins"] if t["wins"] else 0
+        lines.append("| %d | %d | %d | %.1f%% | %d | %d | %d | %.1f s |" %
+                     (t["stage"], t["attempts"], t["wins"], rate(t), t["DeathPlayer"], t["Failed"] + t["Retry"],
+                      t["gaveUp"], mean))
+    lines += ["", "\"Player out\" is an attempt lost to the rivals' paint (DeathPlayer); \"other\" any other loss "
+              "(Failed, or a retry); \"given up\" counts attempts the bot gave up after its time limit.", ""]
+    faults = curve_faults(tallies)
+    if faults:
+        lines.append("The curve misses its aims: " + "; ".join(faults) + ".")
+    else:
+        lines.append("The curve meets its aims: at least 80% on stage 1, each stage harder than the one before, "
+                     "and about 40% on the last.")
+    lines += ["", "The difficulty is scene data, mostly where the characters start on each stage "
+              "(`tools/stages/make_stages.py`, its start point lists): a rival that starts with the player ahead in "
+              "its sight throws at once, and one the player has to overtake early turns on it. Stage 1 starts "
+              "everyone abreast; stage 2 puts the player a step ahead of the row; stages 3 and 4 draw the places "
+              "at random among spots of which one or two lie ahead of the row; on stage 5 a rival starts right "
+              "behind the player in its lane. The rivals themselves (`assets/prefabs/Rival.json`) are the same "
+              "on every stage. Re-run the script after changing the stages, the rivals, the physics, the "
+              "navigation or the bot.", ""]
+    return "\n".join(lines)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--attempts", type=int, default=500)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--stages", type=int, default=5)
+    ap.add_argument("--jobs", type=int, default=5)
+    ap.add_argument("--game", default=os.environ.get("SPLATDASH", "build/app/splatdash"))
+    ap.add_argument("--assets", default=None, help="play these assets instead of the executable's own")
+    ap.add_argument("--out", default=None, help="folder for balance.md and balance.svg (default: docs); "
+                                                 "'-' prints the table only")
+    ap.add_argument("--check", action="store_true", help="exit with status 1 unless the curve meets its aims")
+    args = ap.parse_args()
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    if not os.access(args.game, os.X_OK):
+        sys.exit("balance: no executable at '%s' (build first, or give --game)" % args.game)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        tallies = list(pool.map(lambda k: play(args.game, k, args.attempts, args.seed, args.assets), range(1, args.stages + 1)))
+    for t in tallies:
+        print("stage %d: %d of %d won (%.1f%%), lost %d to paint, %d otherwise, %d given up, %d log errors" %
+              (t["stage"], t["wins"], t["attempts"], rate(t), t["DeathPlayer"], t["Failed"] + t["Retry"], t["gaveUp"],
+               t["errors"]))
+    version = subprocess.run([args.game, "--version"], capture_output=True, text=True).stdout.strip()
+    if args.out != "-":
+        out = args.out or os.path.join(root, "docs")
+        with open(os.path.join(out, "balance.md"), "w") as f:
+            f.write(report(tallies, args.attempts, args.seed, version))
+        with open(os.path.join(out, "balance.svg"), "w") as f:
+            f.write(svg(tallies, args.attempts, args.seed))
+        print("wrote", os.path.normpath(os.path.join(out, "balance.md")), "and balance.svg")
+    faults = curve_faults(tallies)
+    for fault in faults:
+        print("balance: " + fault)
+    if any(t["errors"] != 0 for t in tallies):
+        print("balance: the log reported errors")
+        faults.append("errors")
+    if args.check and faults:
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
