@@ -70,7 +70,8 @@ TEST_F(GameSettingFileTest, AFileSetsWhatItNamesAndLeavesTheRestAtTheDefaults) {
     EXPECT_EQ(s->FrameRate, 30);
     EXPECT_EQ(s->MaxThreadCount, 8);
     ASSERT_EQ(s->ResidentialSoundAssetList.size(), 2u);
-    EXPECT_EQ(typeid(*s->ResidentialSoundAssetList[0]), typeid(templates::BGMContainer));
+    const templates::SoundContainer& first = *s->ResidentialSoundAssetList[0];
+    EXPECT_EQ(typeid(first), typeid(templates::BGMContainer));
     EXPECT_EQ(s->ResidentialSoundAssetList[0], world->resources().Load<templates::SoundContainer>("sound/BGMContainer"));
     EXPECT_EQ(s->ResidentialSoundAssetList[1], nullptr);
     EXPECT_EQ(s->KeepAliveOverlayObjects, std::vector<std::string>{"Fade"});
