@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Saving on a full disk and into a read-only data folder, for real: in a private mount
 # namespace (unshare, no root needed where user namespaces are allowed) it mounts a small tmpfs
-# and fills it, and bind-mounts a data folder read-only. In each, the bot plays attempts that
+# and fills it, before a run and during one, and bind-mounts a data folder read-only. In each, the bot plays attempts that
 # save the stage reached. Passes when every run plays all its attempts to the end, logs at most
 # one failed save (the first), and leaves the record that was there before.
 #
@@ -72,6 +72,36 @@ if [ -z "$before" ] || [ "$before" != "$after" ]; then
   fail=1
 fi
 umount "$work/full"
+
+# A disk that fills up while the game plays: saves that still fit (in pages the store already
+# has) go through, the rest fail; either way the record stays readable.
+mkdir -p "$work/filling"
+mount -t tmpfs -o size=1m tmpfs "$work/filling"
+"$game" --headless --scene InGame --bot --matches 2 --seed 3 --data-dir "$work/filling/data" >/dev/null 2>&1
+before=$(record "$work/filling/data")
+"$game" --headless --scene InGame --bot --matches "$attempts" --seed 3 --data-dir "$work/filling/data" \
+  >"$work/filling.out" 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  if grep -q '^attempt 1:' "$work/filling.out" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+dd if=/dev/zero of="$work/filling/filler" bs=4k 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+played=$(grep -c '^attempt ' "$work/filling.out" || true)
+saves=$(grep -c "^\[error\] Save store .*cannot store" "$work/filling.out" || true)
+echo "save-faults: disk filling up: exit status $status, $played of $attempts attempts, $saves failed saves logged;" \
+  "$(grep '^log:' "$work/filling.out" || echo 'no log line')"
+grep '^\[error\]\|^error:' "$work/filling.out" | sed 's/^/save-faults:   /' || true
+rm -f "$work/filling/filler"
+after=$(record "$work/filling/data")
+echo "save-faults: disk filling up: the record held $before before and $after after"
+if [ "$status" -ne 0 ] || [ "$played" -ne "$attempts" ] || [ "$saves" -gt 1 ] || ! [[ "$after" =~ ^[0-9]+$ ]]; then
+  echo "save-faults: FAIL: disk filling up: the game stopped, logged a failed save more than once, or lost the record"
+  fail=1
+fi
+umount "$work/filling"
 
 # A read-only data folder.
 mkdir -p "$work/ro"
