@@ -27,8 +27,13 @@ std::filesystem::path Resources::FileOf(std::string_view assetPath, std::string_
     if (rel.is_absolute() || p.find('\\') != std::string::npos) throw LoadError(p, "", "asset paths are relative to the assets folder");
     for (const auto& part : rel)
         if (part == "..") throw LoadError(p, "", "asset path leaves the assets folder");
-    const auto base = std::filesystem::weakly_canonical(root_);
-    const auto full = std::filesystem::weakly_canonical(root_ / (p + std::string(extension)));
+    // A name the file system cannot take (too long, say) is a fault of the asset path, reported
+    // as one, not an exception of the file system's own kind that nothing above expects.
+    std::error_code error;
+    const auto base = std::filesystem::weakly_canonical(root_, error);
+    if (error) throw LoadError(p, "", "cannot resolve the assets folder: " + error.message());
+    const auto full = std::filesystem::weakly_canonical(root_ / (p + std::string(extension)), error);
+    if (error) throw LoadError(p, "", "cannot resolve the asset path: " + error.message());
     // Symbolic links could still point outside; compare the resolved paths.
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (b != base.end()) throw LoadError(p, "", "asset path leaves the assets folder");

@@ -144,6 +144,20 @@ std::string Repeat(std::string_view part, int times) {
     return out;
 }
 
+TEST_F(SceneDataTest, APrefabNameTheFileSystemCannotTakeIsAnErrorNamingTheField) {
+    // One path component longer than any file name may be: the file system refuses to look.
+    const std::string text = R"({"objects": [{"prefab": "prefabs/)" + Repeat("a", 300) + R"("}]})";
+    try {
+        Parse(text);
+        ADD_FAILURE() << "no error for a 300-letter prefab name";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.file(), "test.json");
+        EXPECT_EQ(e.jsonPath(), "/objects/0/prefab");
+        EXPECT_NE(e.message().find("cannot"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(world.roots().empty());
+}
+
 TEST_F(SceneDataTest, NumbersOutOfRangeAreErrorsNamingTheField) {
     struct Case {
         const char* name;
