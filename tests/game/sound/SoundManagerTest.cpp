@@ -427,8 +427,9 @@ TEST(SoundAssetsTest, TheGamesContainersLoadWithTheirClassesAndClips) {
     World world(testing_support::TestOptions());
     const auto music = world.resources().Load<templates::SoundContainer>("sound/BGMContainer");
     const auto effects = world.resources().Load<templates::SoundContainer>("sound/SEContainer");
-    EXPECT_EQ(typeid(*music), typeid(BGMContainer));
-    EXPECT_EQ(typeid(*effects), typeid(SEContainer));
+    const templates::SoundContainer &musicContainer = *music, &effectsContainer = *effects;
+    EXPECT_EQ(typeid(musicContainer), typeid(BGMContainer));
+    EXPECT_EQ(typeid(effectsContainer), typeid(SEContainer));
     EXPECT_EQ(music->ToString(), "BGMContainer (templates.BGMContainer)");
     ASSERT_GE(music->Resources.size(), 1u);
     EXPECT_EQ(music->Resources[0].Name, templates::BGMName::BGM_001);

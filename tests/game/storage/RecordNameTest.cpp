@@ -16,7 +16,8 @@ namespace {
 
 struct Hidden {};
 
-auto LocalRecord(record_name_test::Plain) {
+// Only its type is asked for (decltype), so the function itself is never emitted.
+[[maybe_unused]] auto LocalRecord(record_name_test::Plain) {
     struct Local {};
     return Local{};
 }
