@@ -1,7 +1,6 @@
 // splatdash --stage K: every attempt on stage K, a win included, without touching the
 // player's own save record; a stage the scene does not have is refused by name.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <optional>
@@ -12,34 +11,17 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/SaveData.h"
+#include "support/Splatdash.h"
 #include "support/TempFolder.h"
 
 namespace stage_option {
 
-struct ProcessResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testing_support::ProcessRun;
+using testing_support::Quoted;
 
 // Runs the executable with `env` (NAME=value words) before it.
-ProcessResult Splatdash(const std::string& env, const std::vector<std::string>& args) {
-    std::string command = env + " " + Quoted(std::string(SPLATDASH_BINARY_DIR) + "/app/splatdash");
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " 2>&1";
-    ProcessResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+ProcessRun Splatdash(const std::string& env, const std::vector<std::string>& args) {
+    return testing_support::Splatdash(args, env);
 }
 
 // Each attempt's stage and outcome, as "2 Success".
@@ -66,7 +48,7 @@ TEST(StageOptionTest, EveryAttemptPlaysTheStageAWinIncluded) {
         ASSERT_TRUE(store.Store(templates::SaveData().FileName, "{\"stageGroupId\":4}"));
     }
     // Seed 1 wins its first attempts on stage 2, so a win comes back to the stage.
-    const ProcessResult run = Splatdash("XDG_DATA_HOME=" + Quoted(home.path().string()),
+    const ProcessRun run = Splatdash("XDG_DATA_HOME=" + Quoted(home.path().string()),
                               {"--headless", "--scene", "InGame", "--bot", "--matches", "4", "--stage", "2", "--seed", "1"});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> attempts = Attempts(run.output);
@@ -85,7 +67,7 @@ TEST(StageOptionTest, EveryAttemptPlaysTheStageAWinIncluded) {
 
 TEST(StageOptionTest, WithADataFolderTheRecordThereSaysTheStage) {
     testing_support::TempFolder folder("stage-option-data");
-    const ProcessResult run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "3",
+    const ProcessRun run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "3",
                                    "--data-dir", folder.path().string()});
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(Attempts(run.output).size(), 1u) << run.output;
@@ -95,12 +77,12 @@ TEST(StageOptionTest, WithADataFolderTheRecordThereSaysTheStage) {
 
 TEST(StageOptionTest, AStageTheSceneDoesNotHaveIsRefused) {
     testing_support::TempFolder folder("stage-option-missing");
-    const ProcessResult run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "6",
+    const ProcessRun run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "6",
                                    "--data-dir", folder.path().string()});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("error: --stage 6: 'InGame' has stages 1 to 5"), std::string::npos) << run.output;
     EXPECT_TRUE(Attempts(run.output).empty());
-    const ProcessResult noStages = Splatdash("", {"--headless", "--scene", "Game", "--stage", "1", "--frames", "1",
+    const ProcessRun noStages = Splatdash("", {"--headless", "--scene", "Game", "--stage", "1", "--frames", "1",
                                         "--data-dir", folder.path().string()});
     EXPECT_EQ(noStages.status, 1) << noStages.output;
     EXPECT_NE(noStages.output.find("error: --stage needs a scene with stages; 'Game' has none"), std::string::npos)

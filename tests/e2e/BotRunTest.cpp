@@ -1,55 +1,20 @@
 // The executable with the bot, as a person runs it: separate processes sharing a save folder,
 // recorded input replayed, and input and save files that cannot be used.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/SaveData.h"
+#include "support/Splatdash.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-
-    // The lines that match `pattern`, in order.
-    std::vector<std::string> Lines(const std::string& pattern) const {
-        std::vector<std::string> lines;
-        std::istringstream in(output);
-        const std::regex re(pattern);
-        for (std::string line; std::getline(in, line);)
-            if (std::regex_search(line, re)) lines.push_back(line);
-        return lines;
-    }
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ProcessRun Splatdash(const std::vector<std::string>& args) {
-    std::string command = Quoted(std::string(SPLATDASH_BINARY_DIR) + "/app/splatdash");
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " 2>&1";
-    ProcessRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 std::vector<std::string> BotRun(const std::string& dataDir, int matches, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--headless", "--scene", "InGame", "--matches", std::to_string(matches), "--data-dir", dataDir};
@@ -73,9 +38,9 @@ std::optional<std::string> StoredRecord(const std::filesystem::path& folder) {
 TEST(BotRunTest, TheSameSeedAndRecordingReplayTheSameAttemptsFrameForFrame) {
     testing_support::TempFolder folder("bot-replay");
     const std::string recording = (folder.path() / "run.input").string();
-    const ProcessRun played = Splatdash(BotRun((folder.path() / "a").string(), 3, {"--bot", "--seed", "5", "--record", recording}));
+    const testing_support::ProcessRun played = testing_support::Splatdash(BotRun((folder.path() / "a").string(), 3, {"--bot", "--seed", "5", "--record", recording}));
     ASSERT_EQ(played.status, 0) << played.output;
-    const ProcessRun replayed = Splatdash(BotRun((folder.path() / "b").string(), 3, {"--input", recording, "--seed", "5"}));
+    const testing_support::ProcessRun replayed = testing_support::Splatdash(BotRun((folder.path() / "b").string(), 3, {"--input", recording, "--seed", "5"}));
     ASSERT_EQ(replayed.status, 0) << replayed.output;
 
     const char* report = "^(attempt|summary|stage|log|events)";
@@ -85,7 +50,7 @@ TEST(BotRunTest, TheSameSeedAndRecordingReplayTheSameAttemptsFrameForFrame) {
     EXPECT_EQ(replayed.Lines("^\\[info\\] (ball thrown|hit|knock-out): "), played.Lines("^\\[info\\] (ball thrown|hit|knock-out): "));
 
     // A replay with another seed is another match: the recording is input, not a film.
-    const ProcessRun otherSeed = Splatdash(BotRun((folder.path() / "c").string(), 3, {"--input", recording, "--seed", "6"}));
+    const testing_support::ProcessRun otherSeed = testing_support::Splatdash(BotRun((folder.path() / "c").string(), 3, {"--input", recording, "--seed", "6"}));
     EXPECT_NE(otherSeed.Lines("^\\[info\\] (ball thrown|hit): "), played.Lines("^\\[info\\] (ball thrown|hit): "));
 }
 
@@ -93,12 +58,12 @@ TEST(BotRunTest, AMalformedInputFileIsRefusedNamingFileAndLine) {
     testing_support::TempFolder folder("bot-bad-input");
     const std::filesystem::path file = folder.path() / "bad.input";
     std::ofstream(file) << "splat-input 1\n1 mouse-down 0 540 960\n2 mouse-jump 0 1 2\n";
-    const ProcessRun run = Splatdash(BotRun((folder.path() / "data").string(), 1, {"--input", file.string()}));
+    const testing_support::ProcessRun run = testing_support::Splatdash(BotRun((folder.path() / "data").string(), 1, {"--input", file.string()}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.Lines("^error: " + file.string() + ":3: ").size(), 1u) << run.output;
     EXPECT_TRUE(run.Lines("^attempt ").empty());
 
-    const ProcessRun missing = Splatdash(BotRun((folder.path() / "data").string(), 1, {"--input", (folder.path() / "none").string()}));
+    const testing_support::ProcessRun missing = testing_support::Splatdash(BotRun((folder.path() / "data").string(), 1, {"--input", (folder.path() / "none").string()}));
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.Lines("^error: .*none").size(), 1u) << missing.output;
 }
@@ -108,7 +73,7 @@ TEST(BotRunTest, AMalformedInputFileIsRefusedNamingFileAndLine) {
 TEST(BotRunTest, ANewProcessStartsAtTheSavedStage) {
     testing_support::TempFolder folder("bot-save");
     const std::string data = (folder.path() / "data").string();
-    const ProcessRun first = Splatdash(BotRun(data, 4, {"--bot", "--seed", "2"}));
+    const testing_support::ProcessRun first = testing_support::Splatdash(BotRun(data, 4, {"--bot", "--seed", "2"}));
     ASSERT_EQ(first.status, 0) << first.output;
     const auto attempts = first.Lines("^attempt ");
     ASSERT_EQ(attempts.size(), 4u);
@@ -118,7 +83,7 @@ TEST(BotRunTest, ANewProcessStartsAtTheSavedStage) {
     const int saved = StageOf(attempts.back());
     ASSERT_GT(saved, 1) << first.output;
 
-    const ProcessRun second = Splatdash(BotRun(data, 1, {"--bot", "--seed", "3"}));
+    const testing_support::ProcessRun second = testing_support::Splatdash(BotRun(data, 1, {"--bot", "--seed", "3"}));
     ASSERT_EQ(second.status, 0) << second.output;
     ASSERT_EQ(second.Lines("^attempt ").size(), 1u);
     EXPECT_EQ(StageOf(second.Lines("^attempt ").front()), saved);
@@ -132,7 +97,7 @@ TEST(BotRunTest, ACorruptSaveRecordStartsAtStageOneAndIsNotOverwritten) {
         engine::KeyValueStore store(data);
         ASSERT_TRUE(store.Store(templates::SaveData().FileName, corrupt));
     }
-    const ProcessRun run = Splatdash(BotRun(data.string(), 1, {"--bot"}));
+    const testing_support::ProcessRun run = testing_support::Splatdash(BotRun(data.string(), 1, {"--bot"}));
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(run.Lines("^attempt ").size(), 1u);
     EXPECT_EQ(StageOf(run.Lines("^attempt ").front()), 1);
