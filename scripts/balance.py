@@ -170,6 +170,7 @@ def main():
     version = subprocess.run([args.game, "--version"], capture_output=True, text=True).stdout.strip()
     if args.out != "-":
         out = args.out or os.path.join(root, "docs")
+        os.makedirs(out, exist_ok=True)
         with open(os.path.join(out, "balance.md"), "w") as f:
             f.write(report(tallies, args.attempts, args.seed, version))
         with open(os.path.join(out, "balance.svg"), "w") as f:
