@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/overlays/Fade.h"
 #include "game/overlays/OverlayGroup.h"
-#include "tests/engine/ui/UIFixture.h"
+#include "tests/game/overlays/OverlayFixture.h"
 
 using namespace engine;
 using game::Fade;
@@ -18,26 +18,15 @@ using game::OverlayObject;
 namespace {
 
 // The group on an overlay canvas, with a full-screen Fade template whose cover is its own image.
-class FadeTest : public ui_testing::UIFixture {
+class FadeTest : public overlay_testing::OverlayFixture {
 protected:
-    OverlayGroup* group = nullptr;
-    std::shared_ptr<OverlayContainer> container = std::make_shared<OverlayContainer>();
     std::vector<const char*> heard;
 
     void SetUp() override {
-        UIFixture::SetUp();
-        Canvas& canvas = MakeCanvas("Overlays", 10);
-        group = &world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
-        group->overlayCanvas = Ref<Canvas>(&canvas);
-        SceneObject& shelf = world.CreateObject("Templates");
-        shelf.SetActive(false);
-        SceneObject& o = world.CreateObject("Fade", &shelf);
-        UIRect& rect = o.AddComponent<UIRect>();
-        rect.anchorMin = Vec2(0);
-        rect.anchorMax = Vec2(1);
-        Fade& fade = o.AddComponent<Fade>();
-        fade.fadeImage = Ref<Image>(&o.AddComponent<Image>());
-        container->ContainerName = "Resident";
+        OverlayFixture::SetUp();
+        MakeGroup();
+        Fade& fade = FullScreen<Fade>("Fade", *shelf);
+        fade.fadeImage = Ref<Image>(&fade.sceneObject().AddComponent<Image>());
         container->Templates = {Ref<OverlayObject>(&fade)};
         group->Add(container);
     }

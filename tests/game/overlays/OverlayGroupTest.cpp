@@ -9,7 +9,7 @@
 #include "game/overlays/OverlayGroup.h"
 #include "game/overlays/UnsafeAreaAnchor.h"
 #include "game/shell/GameSetting.h"
-#include "tests/engine/ui/UIFixture.h"
+#include "tests/game/overlays/OverlayFixture.h"
 
 using namespace engine;
 using game::DeInputUI;
@@ -21,42 +21,18 @@ namespace {
 
 // A scene canvas with one button, an overlay canvas drawn above it holding the group, and a
 // container with a plain overlay and an input blocker, both covering the whole screen.
-class OverlayGroupTest : public ui_testing::UIFixture {
+class OverlayGroupTest : public overlay_testing::OverlayFixture {
 protected:
-    OverlayGroup* group = nullptr;
-    Canvas* overlayCanvas = nullptr;
-    std::shared_ptr<OverlayContainer> container = std::make_shared<OverlayContainer>();
     OverlayObject* plainTemplate = nullptr;
     DeInputUI* blockerTemplate = nullptr;
 
     void SetUp() override {
-        UIFixture::SetUp();
-        overlayCanvas = &MakeCanvas("Overlays", 10);
-        group = &world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
-        group->overlayCanvas = Ref<Canvas>(overlayCanvas);
-        SceneObject& shelf = world.CreateObject("Templates");
-        shelf.SetActive(false);
-        plainTemplate = &FullScreen<OverlayObject>("Plain", shelf);
-        blockerTemplate = &FullScreen<DeInputUI>("Blocker", shelf);
-        container->ContainerName = "Resident";
+        OverlayFixture::SetUp();
+        MakeGroup();
+        plainTemplate = &FullScreen<OverlayObject>("Plain", *shelf);
+        blockerTemplate = &FullScreen<DeInputUI>("Blocker", *shelf);
         container->Templates = {Ref<OverlayObject>(), Ref<OverlayObject>(plainTemplate), Ref<OverlayObject>(blockerTemplate)};
         ASSERT_TRUE(group->Add(container));
-    }
-
-    template <class T>
-    T& FullScreen(const char* name, SceneObject& parent) {
-        SceneObject& o = world.CreateObject(name, &parent);
-        UIRect& rect = o.AddComponent<UIRect>();
-        rect.anchorMin = Vec2(0);
-        rect.anchorMax = Vec2(1);
-        rect.sizeDelta = Vec2(0);
-        return o.AddComponent<T>();
-    }
-
-    // Press and release at `at` over the next two frames, and one more for the click to land.
-    void Tap(Vec2 at) {
-        script->Add(InputEvent::FingerDown(1, at)).Add(InputEvent::FingerUp(1, at), 1);
-        Frame(3);
     }
 };
 
@@ -223,9 +199,9 @@ TEST_F(OverlayGroupTest, ContainersAreKeyedByNameAndSearchedInOrder) {
     EXPECT_EQ(group->containers().size(), 1u);
 
     // An earlier container's template wins over a later one's.
-    SceneObject& shelf = world.CreateObject("MoreTemplates");
-    shelf.SetActive(false);
-    OverlayObject& ordered = FullScreen<OverlayObject>("Ordered", shelf);
+    SceneObject& moreTemplates = world.CreateObject("MoreTemplates");
+    moreTemplates.SetActive(false);
+    OverlayObject& ordered = FullScreen<OverlayObject>("Ordered", moreTemplates);
     ordered.DisplayOrder = 7;
     second->Templates = {Ref<OverlayObject>(&ordered)};
     container->ContainerName = "Extra";

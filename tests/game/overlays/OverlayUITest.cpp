@@ -8,7 +8,7 @@
 #include "game/overlays/OverlayGroup.h"
 #include "game/overlays/OverlayUI.h"
 #include "game/overlays/ResidentOverlayObject.h"
-#include "tests/engine/ui/UIFixture.h"
+#include "tests/game/overlays/OverlayFixture.h"
 
 using namespace engine;
 using game::OverlayContainer;
@@ -27,43 +27,22 @@ SPLAT_COMPONENT(overlay_testing::ResidentBanner)
 
 namespace {
 
+using overlay_testing::OverlayFixture;
 using overlay_testing::ResidentBanner;
 
 // The group on an overlay canvas drawn above the scene's canvas, with full-screen templates of
 // the holder, the resident banner and the loading cover.
-class OverlayUITest : public ui_testing::UIFixture {
+class OverlayUITest : public OverlayFixture {
 protected:
-    OverlayGroup* group = nullptr;
     Canvas* scene = nullptr;
-    std::shared_ptr<OverlayContainer> container = std::make_shared<OverlayContainer>();
-    SceneObject* shelf = nullptr;
 
     void SetUp() override {
-        UIFixture::SetUp();
+        OverlayFixture::SetUp();
         scene = &MakeCanvas("Scene", 0);
-        Canvas& overlays = MakeCanvas("Overlays", 10);
-        group = &world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
-        group->overlayCanvas = Ref<Canvas>(&overlays);
-        shelf = &world.CreateObject("Templates");
-        shelf->SetActive(false);
-        container->ContainerName = "Resident";
-        container->Templates = {Ref<OverlayObject>(&FullScreen<OverlayUI>("OverlayUI")),
-                                Ref<OverlayObject>(&FullScreen<ResidentBanner>("Banner"))};
+        MakeGroup();
+        container->Templates = {Ref<OverlayObject>(&FullScreen<OverlayUI>("OverlayUI", *shelf)),
+                                Ref<OverlayObject>(&FullScreen<ResidentBanner>("Banner", *shelf))};
         group->Add(container);
-    }
-
-    template <class T>
-    T& FullScreen(const char* name) {
-        SceneObject& o = world.CreateObject(name, shelf);
-        UIRect& rect = o.AddComponent<UIRect>();
-        rect.anchorMin = Vec2(0);
-        rect.anchorMax = Vec2(1);
-        return o.AddComponent<T>();
-    }
-
-    void Tap(Vec2 at) {
-        script->Add(InputEvent::FingerDown(1, at)).Add(InputEvent::FingerUp(1, at), 1);
-        Frame(3);
     }
 };
 
@@ -134,7 +113,7 @@ TEST_F(OverlayUITest, TheResidentInstanceIsTheLiveOneOrANewOne) {
 }
 
 TEST_F(OverlayUITest, TheLoadingIconSpinsClockwiseAndStartsOverEverySecond) {
-    game::LoadingScreen& cover = FullScreen<game::LoadingScreen>("Loading");
+    game::LoadingScreen& cover = FullScreen<game::LoadingScreen>("Loading", *shelf);
     SceneObject& icon = world.CreateObject("Icon", &cover.sceneObject());
     icon.AddComponent<UIRect>();
     cover.loadingIcon = Ref<SceneObject>(&icon);

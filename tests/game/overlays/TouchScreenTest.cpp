@@ -6,7 +6,7 @@
 #include "engine/ui/PointerEventTrigger.h"
 #include "game/overlays/OverlayGroup.h"
 #include "game/overlays/TouchScreen.h"
-#include "tests/engine/ui/UIFixture.h"
+#include "tests/game/overlays/OverlayFixture.h"
 
 using namespace engine;
 using game::OverlayContainer;
@@ -18,35 +18,19 @@ namespace {
 
 // A button on the scene's canvas under the group's overlay canvas, and a full-screen touch
 // screen template, with or without its own trigger.
-class TouchScreenTest : public ui_testing::UIFixture {
+class TouchScreenTest : public overlay_testing::OverlayFixture {
 protected:
-    OverlayGroup* group = nullptr;
     TouchScreen* screenTemplate = nullptr;
-    std::shared_ptr<OverlayContainer> container = std::make_shared<OverlayContainer>();
     int taps = 0;
 
     void SetUp() override {
-        UIFixture::SetUp();
+        OverlayFixture::SetUp();
         Canvas& scene = MakeCanvas("Scene", 0);
         ButtonBox("Below", scene.sceneObject(), Rect{100, 100, 200, 200});
-        Canvas& overlays = MakeCanvas("Overlays", 10);
-        group = &world.CreateObject("OverlayGroup").AddComponent<OverlayGroup>();
-        group->overlayCanvas = Ref<Canvas>(&overlays);
-        SceneObject& shelf = world.CreateObject("Templates");
-        shelf.SetActive(false);
-        SceneObject& o = world.CreateObject("TouchScreen", &shelf);
-        UIRect& rect = o.AddComponent<UIRect>();
-        rect.anchorMin = Vec2(0);
-        rect.anchorMax = Vec2(1);
-        screenTemplate = &o.AddComponent<TouchScreen>();
-        container->ContainerName = "Resident";
+        MakeGroup();
+        screenTemplate = &FullScreen<TouchScreen>("TouchScreen", *shelf);
         container->Templates = {Ref<OverlayObject>(screenTemplate)};
         group->Add(container);
-    }
-
-    void Tap(Vec2 at) {
-        script->Add(InputEvent::FingerDown(1, at)).Add(InputEvent::FingerUp(1, at), 1);
-        Frame(3);
     }
 };
 
