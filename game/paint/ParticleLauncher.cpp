@@ -22,8 +22,7 @@ void ParticleLauncher::DeclareFields(engine::FieldList<engine::Component>& f) {
 }
 
 void ParticleLauncher::OnEnable() {
-    if (collisionEventsMade_) return;
-    collisionEventsMade_ = true;
+    // Storage for the events of a landing, kept across re-enabling (a second reserve is free).
     collisionEvents.reserve(kLauncherEventsReserved);
 }
 

@@ -34,7 +34,6 @@ public:
 private:
     void EmitAtLocation(const engine::ParticleCollisionEvent& event);
     std::vector<engine::ParticleCollisionEvent> collisionEvents;
-    bool collisionEventsMade_ = false;
     // Each character loses one life to a launcher at most, however often its drops touch it.
     std::vector<engine::Ref<CharacterView>> damaged_;
     bool destroyScheduled_ = false;

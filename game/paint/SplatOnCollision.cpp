@@ -17,8 +17,7 @@ void SplatOnCollision::DeclareFields(engine::FieldList<engine::Component>& f) {
 }
 
 void SplatOnCollision::OnEnable() {
-    if (collisionEventsMade_) return;
-    collisionEventsMade_ = true;
+    // Storage for the events of a landing, kept across re-enabling (a second reserve is free).
     collisionEvents.reserve(kSplatEventsReserved);
 }
 

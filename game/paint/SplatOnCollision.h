@@ -29,7 +29,6 @@ public:
 
 private:
     std::vector<engine::ParticleCollisionEvent> collisionEvents;
-    bool collisionEventsMade_ = false;
 };
 
 }  // namespace game
