@@ -29,16 +29,9 @@ public:
 class CharacterControllerBaseTest : public ::testing::Test {
 protected:
     CharacterControllerBase& Spawn(float startLife = 1, const Vec3& at = Vec3(0)) {
-        SceneObject& c = world.Instantiate(testing_support::CharacterPrefab(world)->root());
-        auto* controller = c.GetComponent<CharacterControllerBase>();
-        controller->startLife = startLife;
-        controller->Character()->transform().SetPosition(at);
-        list->emplace_back(controller);
-        return *controller;
+        return testing_support::SpawnController(world, *list, startLife, at);
     }
-    void InitAll() {
-        for (auto& c : *list) c->Init(nullptr, 0, list);
-    }
+    void InitAll() { testing_support::InitCharacters(list); }
     World world{testing_support::TestOptions()};
     std::shared_ptr<CharacterControllerBase::CharacterList> list = std::make_shared<CharacterControllerBase::CharacterList>();
 };

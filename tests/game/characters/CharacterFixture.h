@@ -41,4 +41,21 @@ inline CharacterSpawn SpawnCharacter(engine::World& world, const engine::Vec3& p
     return s;
 }
 
+// A controller from the prefab with `startLife`, its body at `at`, added to `list`; the list's
+// characters are initialised together by InitCharacters once all are made.
+inline game::CharacterControllerBase& SpawnController(engine::World& world, game::CharacterControllerBase::CharacterList& list,
+                                                      float startLife, const engine::Vec3& at) {
+    engine::SceneObject& c = world.Instantiate(CharacterPrefab(world)->root());
+    auto* controller = c.GetComponent<game::CharacterControllerBase>();
+    controller->startLife = startLife;
+    controller->Character()->transform().SetPosition(at);
+    list.emplace_back(controller);
+    return *controller;
+}
+
+// Every character of `list` initialised with the list, on no stage.
+inline void InitCharacters(const std::shared_ptr<game::CharacterControllerBase::CharacterList>& list) {
+    for (auto& c : *list) c->Init(nullptr, 0, list);
+}
+
 }  // namespace testing_support

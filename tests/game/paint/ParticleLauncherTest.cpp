@@ -68,16 +68,9 @@ protected:
         return launcher;
     }
     CharacterControllerBase& Spawn(const Vec3& at, float startLife = 3) {
-        SceneObject& c = world.Instantiate(testing_support::CharacterPrefab(world)->root());
-        auto* controller = c.GetComponent<CharacterControllerBase>();
-        controller->startLife = startLife;
-        controller->Character()->transform().SetPosition(at);
-        list->emplace_back(controller);
-        return *controller;
+        return testing_support::SpawnController(world, *list, startLife, at);
     }
-    void InitAll() {
-        for (auto& c : *list) c->Init(nullptr, 0, list);
-    }
+    void InitAll() { testing_support::InitCharacters(list); }
     // Steps until the pool has a splat; the frame count it took, or -1.
     int StepUntilSplat(int limit = 200) {
         for (int i = 1; i <= limit; ++i) {
