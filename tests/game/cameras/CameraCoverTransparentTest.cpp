@@ -38,9 +38,23 @@ protected:
     }
     // A wall across the view at z = 0, 4 wide; `height` 1.5 is a stage block's.
     MeshRenderer& Wall(const char* name, float height = 1.5f, const char* layer = "Stage", float z = 0) {
-        SceneObject& o = world.CreateObject(name);
-        o.SetLayer(*world.project().LayerIndex(layer));
+        return WallIn(world, name, height, layer, z);
+    }
+    static MeshRenderer& WallIn(World& w, const char* name, float height = 1.5f, const char* layer = "Stage", float z = 0) {
+        SceneObject& o = w.CreateObject(name);
+        o.SetLayer(*w.project().LayerIndex(layer));
         return Shape(o, {0, height / 2, z}, {4, height, 0.5f}, true);
+    }
+    // The body and the camera keeping it in view over the stage, in a world of a case's own.
+    static CameraCoverTransparent& BodyAndCoverIn(World& w) {
+        SceneObject& b = w.CreateObject("Body");
+        MeshRenderer& r = Shape(b, {0, 0.6f, 1}, {0.8f, 1.2f, 0.8f});
+        SceneObject& cam = w.CreateObject("Camera");
+        cam.transform().SetPosition(kCoverCamera);
+        auto& cover = cam.AddComponent<CameraCoverTransparent>();
+        cover.subject_ = &r;
+        cover.coverLayerNameList_ = {"Stage"};
+        return cover;
     }
     CameraCoverTransparent& Cover(Vec2 density = {2, 2}, std::vector<std::string> layers = {"Stage"}) {
         camera.transform().SetPosition(kCoverCamera);
@@ -169,24 +183,15 @@ TEST_F(CameraCoverTransparentTest, WallsOneBehindTheOtherAreAllHiddenWhicheverCa
         SCOPED_TRACE(nearFirst ? "near wall made first" : "far wall made first");
         World w(testing_support::TestOptions());
         std::vector<MeshRenderer*> walls;
-        for (const float z : nearFirst ? std::vector<float>{-1.5f, 0} : std::vector<float>{0, -1.5f}) {
-            SceneObject& o = w.CreateObject("Wall");
-            o.SetLayer(*w.project().LayerIndex("Stage"));
-            walls.push_back(&Shape(o, {0, 1.5f, z}, {4, 3, 0.5f}, true));
-        }
-        SceneObject& b = w.CreateObject("Body");
-        MeshRenderer& r = Shape(b, {0, 0.6f, 1}, {0.8f, 1.2f, 0.8f});
-        SceneObject& cam = w.CreateObject("Camera");
-        cam.transform().SetPosition(kCoverCamera);
-        auto& cover = cam.AddComponent<CameraCoverTransparent>();
-        cover.subject_ = &r;
-        cover.coverLayerNameList_ = {"Stage"};
+        for (const float z : nearFirst ? std::vector<float>{-1.5f, 0} : std::vector<float>{0, -1.5f})
+            walls.push_back(&WallIn(w, "Wall", 3, "Stage", z));
+        const CameraCoverTransparent& cover = BodyAndCoverIn(w);
         testing_support::Step(w);
         for (MeshRenderer* wall : walls) {
             EXPECT_FALSE(wall->enabled());
             EXPECT_EQ(HitsOf(cover, *wall), 9);
         }
-        b.transform().SetPosition({6, 0.6f, 1});
+        cover.subject_->transform().SetPosition({6, 0.6f, 1});
         testing_support::Step(w);
         for (MeshRenderer* wall : walls) EXPECT_TRUE(wall->enabled());
     }
@@ -207,16 +212,9 @@ TEST_F(CameraCoverTransparentTest, WhatItHidIsShownAgainWhenItStopsOrItsBodyGoes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w(testing_support::TestOptions());
-        SceneObject& wallObject = w.CreateObject("Wall");
-        wallObject.SetLayer(*w.project().LayerIndex("Stage"));
-        MeshRenderer& wall = Shape(wallObject, {0, 0.75f, 0}, {4, 1.5f, 0.5f}, true);
-        SceneObject& b = w.CreateObject("Body");
-        MeshRenderer& r = Shape(b, {0, 0.6f, 1}, {0.8f, 1.2f, 0.8f});
-        SceneObject& cam = w.CreateObject("Camera");
-        cam.transform().SetPosition(kCoverCamera);
-        auto& cover = cam.AddComponent<CameraCoverTransparent>();
-        cover.subject_ = &r;
-        cover.coverLayerNameList_ = {"Stage"};
+        MeshRenderer& wall = WallIn(w, "Wall");
+        CameraCoverTransparent& cover = BodyAndCoverIn(w);
+        SceneObject& b = cover.subject_->sceneObject();
         testing_support::Step(w, 2);
         ASSERT_FALSE(wall.enabled());
         c.stop(w, cover, b);
@@ -279,9 +277,7 @@ TEST_F(CameraCoverTransparentTest, TheRaysStartFromWhereTheCameraIsThisFrameWhat
         SceneObject& cam = w.CreateObject("Main Camera");
         SceneObject& b = w.CreateObject("Body");
         MeshRenderer& subject = Shape(b, {0, 0.6f, 1}, {0.8f, 1.2f, 0.8f});
-        SceneObject& wallObject = w.CreateObject("Low wall");
-        wallObject.SetLayer(*w.project().LayerIndex("Stage"));
-        MeshRenderer& wall = Shape(wallObject, {0, 0.75f, 0}, {4, 1.5f, 0.5f}, true);
+        MeshRenderer& wall = WallIn(w, "Low wall");
         const Vec3 low{0, 0.6f, -8}, high{0, 30, -1};
         cam.transform().SetPosition(low);
         LateCameraMove* mover = moverFirst ? &cam.AddComponent<LateCameraMove>() : nullptr;
