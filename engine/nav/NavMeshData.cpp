@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -86,6 +87,20 @@ std::string CountFault(const dtMeshHeader& h, std::size_t size) {
     return "";
 }
 
+// Where each of kTileParts begins in a tile whose counts fit (CountFault).
+std::array<std::size_t, std::size(kTileParts)> PartStarts(const dtMeshHeader& h) {
+    std::array<std::size_t, std::size(kTileParts)> start{};
+    std::size_t at = Align4(sizeof(dtMeshHeader));
+    for (std::size_t i = 0; i < std::size(kTileParts); ++i) {
+        start[i] = at;
+        at += Align4(static_cast<std::size_t>(h.*kTileParts[i].count) * kTileParts[i].itemSize);
+    }
+    return start;
+}
+
+// "<part> <i>: ", the start of a fault in one item of a tile.
+std::string Where(const char* part, int i) { return std::string(part) + " " + std::to_string(i) + ": "; }
+
 template <class T>
 T Item(const std::vector<unsigned char>& tile, std::size_t partStart, int index) {
     T v;
@@ -96,43 +111,37 @@ T Item(const std::vector<unsigned char>& tile, std::size_t partStart, int index)
 // Why an index inside a tile whose counts fit (CountFault) points outside its part, or "".
 // Detour follows these indices unchecked while it links the tile and answers queries.
 std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeader& h) {
-    std::size_t start[std::size(kTileParts)];
-    std::size_t at = Align4(sizeof(dtMeshHeader));
-    for (std::size_t i = 0; i < std::size(kTileParts); ++i) {
-        start[i] = at;
-        at += Align4(static_cast<std::size_t>(h.*kTileParts[i].count) * kTileParts[i].itemSize);
-    }
+    const auto start = PartStarts(h);
     const std::size_t polys = start[1], details = start[3], tris = start[5], nodes = start[6], cons = start[7];
-    auto where = [](const char* part, int i) { return std::string(part) + " " + std::to_string(i) + ": "; };
 
     for (int i = 0; i < h.polyCount; ++i) {
         const auto p = Item<dtPoly>(tile, polys, i);
         const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
         // Detour finds an off-mesh connection's data by its polygon's place after offMeshBase.
         if (offMesh != (i >= h.offMeshBase))
-            return where("polygon", i) + (offMesh ? "an off-mesh connection" : "a ground polygon") +
+            return Where("polygon", i) + (offMesh ? "an off-mesh connection" : "a ground polygon") +
                    " in the wrong place (offMeshBase " + std::to_string(h.offMeshBase) + ")";
         if (offMesh ? p.vertCount != 2 : (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON))
-            return where("polygon", i) + std::to_string(p.vertCount) + " vertices";
+            return Where("polygon", i) + std::to_string(p.vertCount) + " vertices";
         for (int j = 0; j < p.vertCount; ++j) {
             if (p.verts[j] >= h.vertCount)
-                return where("polygon", i) + "vertex " + std::to_string(p.verts[j]) + " of vertCount " +
+                return Where("polygon", i) + "vertex " + std::to_string(p.verts[j]) + " of vertCount " +
                        std::to_string(h.vertCount);
             const unsigned short nei = p.neis[j];
             if (!offMesh && nei != 0 && !(nei & DT_EXT_LINK) && nei > h.polyCount)
-                return where("polygon", i) + "neighbour " + std::to_string(nei - 1) + " of polyCount " +
+                return Where("polygon", i) + "neighbour " + std::to_string(nei - 1) + " of polyCount " +
                        std::to_string(h.polyCount);
         }
         if (offMesh) continue;
         if (i >= h.detailMeshCount)
-            return where("polygon", i) + "no detail mesh (detailMeshCount " + std::to_string(h.detailMeshCount) + ")";
+            return Where("polygon", i) + "no detail mesh (detailMeshCount " + std::to_string(h.detailMeshCount) + ")";
         const auto d = Item<dtPolyDetail>(tile, details, i);
         // Detour finds the closest point of a polygon over its detail triangles and reads
         // through a null pointer when there are none.
-        if (d.triCount == 0) return where("detail mesh", i) + "no triangles";
+        if (d.triCount == 0) return Where("detail mesh", i) + "no triangles";
         if (std::uint64_t{d.vertBase} + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
             std::uint64_t{d.triBase} + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
-            return where("detail mesh", i) + "vertices " + std::to_string(d.vertBase) + "+" +
+            return Where("detail mesh", i) + "vertices " + std::to_string(d.vertBase) + "+" +
                    std::to_string(d.vertCount) + ", triangles " + std::to_string(d.triBase) + "+" +
                    std::to_string(d.triCount) + " past detailVertCount " + std::to_string(h.detailVertCount) +
                    " or detailTriCount " + std::to_string(h.detailTriCount);
@@ -142,26 +151,26 @@ std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeade
             for (int k = 0; k < 3; ++k) {
                 const unsigned char v = tile[tris + corner + static_cast<std::size_t>(k)];
                 if (v >= p.vertCount + d.vertCount)
-                    return where("detail mesh", i) + "triangle vertex " + std::to_string(v) + " of " +
+                    return Where("detail mesh", i) + "triangle vertex " + std::to_string(v) + " of " +
                            std::to_string(p.vertCount + d.vertCount);
                 boundary = boundary || (dtGetDetailTriEdgeFlags(tile[tris + corner + 3], k) & DT_DETAIL_EDGE_BOUNDARY);
             }
         }
         // A point beside the polygon is brought to it along these edges: without one, Detour
         // reads through a null pointer again.
-        if (!boundary) return where("detail mesh", i) + "no edge on the polygon's outline";
+        if (!boundary) return Where("detail mesh", i) + "no edge on the polygon's outline";
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         // A leaf names its polygon; an inner node, negated, how many nodes its subtree spans.
         const long long node = Item<dtBVNode>(tile, nodes, i).i;
         if (node >= h.polyCount || -node > h.bvNodeCount - i)
-            return where("bounding-volume node", i) + "index " + std::to_string(node) + " with polyCount " +
+            return Where("bounding-volume node", i) + "index " + std::to_string(node) + " with polyCount " +
                    std::to_string(h.polyCount) + " and bvNodeCount " + std::to_string(h.bvNodeCount);
     }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const unsigned short poly = Item<dtOffMeshConnection>(tile, cons, i).poly;
         if (poly >= h.polyCount || poly < h.offMeshBase)
-            return where("off-mesh connection", i) + "polygon " + std::to_string(poly) + " of polyCount " +
+            return Where("off-mesh connection", i) + "polygon " + std::to_string(poly) + " of polyCount " +
                    std::to_string(h.polyCount) + " (offMeshBase " + std::to_string(h.offMeshBase) + ")";
     }
     return "";
@@ -186,24 +195,18 @@ std::string GeometryFault(const std::vector<unsigned char>& tile, const dtMeshHe
             if (!std::isfinite(p[k]) || p[k] < h.bmin[k] - kSpare || p[k] > h.bmax[k] + kSpare) return false;
         return true;
     };
-    auto where = [](const char* part, int i) { return std::string(part) + " " + std::to_string(i) + ": "; };
-    std::size_t at = Align4(sizeof(dtMeshHeader));
-    std::size_t start[std::size(kTileParts)];
-    for (std::size_t i = 0; i < std::size(kTileParts); ++i) {
-        start[i] = at;
-        at += Align4(static_cast<std::size_t>(h.*kTileParts[i].count) * kTileParts[i].itemSize);
-    }
+    const auto start = PartStarts(h);
     for (const auto& [part, first, count] : {std::tuple{"vertex", start[0], h.vertCount},
                                               std::tuple{"detail vertex", start[4], h.detailVertCount}})
         for (int i = 0; i < count; ++i) {
             float p[3];
             std::memcpy(p, tile.data() + first + static_cast<std::size_t>(i) * sizeof p, sizeof p);
-            if (!inside(p)) return where(part, i) + "outside the tile's bounds or not finite";
+            if (!inside(p)) return Where(part, i) + "outside the tile's bounds or not finite";
         }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const auto c = Item<dtOffMeshConnection>(tile, start[7], i);
         if (!inside(c.pos) || !inside(c.pos + 3) || !(std::isfinite(c.rad) && c.rad >= 0 && c.rad <= kLimit))
-            return where("off-mesh connection", i) + "its ends are outside the tile's bounds or not finite";
+            return Where("off-mesh connection", i) + "its ends are outside the tile's bounds or not finite";
     }
     return "";
 }
