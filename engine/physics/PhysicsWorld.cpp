@@ -483,26 +483,18 @@ struct PhysicsWorld::Impl {
 
     // The bodies, parents first (placing a parent moves its children's transforms), otherwise
     // in the order they were made. Objects seldom change parents, so the order is kept and
-    // only put right when it is out of order.
+    // sorted again (in place, allocating nothing) only when it is out of order.
     const std::vector<std::pair<int, PhysicsBody*>>& PullOrder() {
         if (pullOrderStale || pullOrder.size() != bodyOrder.size()) {
             pullOrder.clear();
             for (PhysicsBody* b : bodyOrder) pullOrder.push_back({0, b});
             pullOrderStale = false;
         }
-        bool sorted = true;
-        for (std::size_t i = 0; i < pullOrder.size(); ++i) {
-            pullOrder[i].first = Depth(pullOrder[i].second->owner().transform());
-            sorted = sorted && (i == 0 || pullOrder[i - 1].first <= pullOrder[i].first);
-        }
-        if (!sorted) {
-            // Back to the order of making, then a stable insertion sort by depth (no buffer).
-            pullOrder.clear();
-            for (PhysicsBody* b : bodyOrder) pullOrder.push_back({Depth(b->owner().transform()), b});
-            for (std::size_t i = 1; i < pullOrder.size(); ++i)
-                for (std::size_t j = i; j > 0 && pullOrder[j - 1].first > pullOrder[j].first; --j)
-                    std::swap(pullOrder[j - 1], pullOrder[j]);
-        }
+        for (auto& [depth, b] : pullOrder) depth = Depth(b->owner().transform());
+        const auto before = [](const std::pair<int, PhysicsBody*>& x, const std::pair<int, PhysicsBody*>& y) {
+            return x.first != y.first ? x.first < y.first : x.second->serial < y.second->serial;
+        };
+        if (!std::is_sorted(pullOrder.begin(), pullOrder.end(), before)) std::sort(pullOrder.begin(), pullOrder.end(), before);
         return pullOrder;
     }
 
