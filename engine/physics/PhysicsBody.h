@@ -55,12 +55,12 @@ public:
     int layer = 0;
     int group = 0;  // the broadphase group it was added with
     std::uint64_t serial = 0;  // order of making, which sides of a contact follow
-    // Moved by game code since the step: queries test its shape directly, at this pose and
-    // within this box (taken when the query frame began).
     // A static collider or lone trigger sleeps once it has had a step since it was made or
     // moved (PhysicsWorld's Rouse).
     bool sleepPending = false;
     std::uint64_t firstStep = 0;
+    // Moved by game code since the step: queries test its shape directly, at this pose and
+    // within this box (taken when the query frame began).
     bool queryMoved = false;
     btTransform queryPose;
     btVector3 queryMin, queryMax;
