@@ -583,12 +583,14 @@ struct PhysicsWorld::Impl {
         v.erase(std::unique(v.begin(), v.end()), v.end());
     }
 
-    // The next entry of this step's report, its storage reused from earlier steps.
-    CollisionEntry& NextCollision() {
-        if (collisionCount == collisions.size()) collisions.emplace_back();
-        CollisionEntry& e = collisions[collisionCount++];
-        e.collision.contacts.clear();
-        return e;
+    // Where the next two entries of this step's report begin (a contact's two sides), their
+    // storage reused from earlier steps.
+    std::size_t NextPair() {
+        if (collisions.size() < collisionCount + 2) collisions.resize(collisionCount + 2);
+        collisions[collisionCount].collision.contacts.clear();
+        collisions[collisionCount + 1].collision.contacts.clear();
+        collisionCount += 2;
+        return collisionCount - 2;
     }
 
     // Every touching point of the pair at `from` in this step's list, as seen from its first
@@ -671,12 +673,14 @@ struct PhysicsWorld::Impl {
             PhysicsBody* b = const_cast<PhysicsBody*>(key.second);
             const Side sa = SideOf(*a), sb = SideOf(*b);
             if (!Alive(sa) || !Alive(sb)) continue;  // destroyed before this report
-            CollisionEntry& first = NextCollision();
+            const std::size_t at = NextPair();
+            CollisionEntry& first = collisions[at];
+            CollisionEntry& second = collisions[at + 1];
             std::vector<ContactPoint>& points = first.collision.contacts;
             GatherPoints(i, points);
             std::erase_if(points, [](const ContactPoint& p) { return !p.thisCollider->alive() || !p.otherCollider->alive(); });
             if (points.empty()) {
-                --collisionCount;
+                collisionCount -= 2;
                 continue;
             }
             const Vec3 va = a->rigid() ? FromBt(a->rigid()->getLinearVelocity()) : Vec3(0);
@@ -688,13 +692,10 @@ struct PhysicsWorld::Impl {
             c0.rigidbody = b->rigidbody();
             c0.relativeVelocity = va - vb;
             c0.collider = c0.contacts.front().otherCollider;
-            CollisionEntry& second = NextCollision();
             second.self = sb;
             second.other = sa;
             Collision& c1 = second.collision;
-            // `first` may have moved with the list's growth; read it again.
-            const Collision& from = collisions[collisionCount - 2].collision;
-            for (const ContactPoint& p : from.contacts)
+            for (const ContactPoint& p : c0.contacts)
                 c1.contacts.push_back({p.point, -p.normal, p.separation, p.otherCollider, p.thisCollider});
             c1.gameObject = &a->owner();
             c1.rigidbody = a->rigidbody();
