@@ -12,36 +12,17 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace fuzz_support {
 
 // A fresh folder under the temporary folder, removed with everything in it at exit.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for " + prefix);
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline const ScratchFolder& Scratch() {
-    static const ScratchFolder folder("splat-fuzz");
+inline const testing_support::TempFolder& Scratch() {
+    static const testing_support::TempFolder folder("splat-fuzz");
     return folder;
 }
 
