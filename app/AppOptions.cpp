@@ -56,29 +56,24 @@ CLI::Validator EndsWith(const std::string& extension) {
         "");
 }
 
-// "WxH": two whole numbers from 1 to 16384 (the largest picture the game writes).
-constexpr int kLargestSide = 16384;
-bool ParseSize(const std::string& value, int& width, int& height) {
-    const std::size_t x = value.find('x');
-    if (x == std::string::npos) return false;
-    const auto side = [](const char* from, const char* to, int& out) {
+// Two whole numbers from `lowest` to the largest side with `separator` between them.
+constexpr int kLargestSide = 16384;  // the largest picture the game writes
+bool ParseTwo(const std::string& value, char separator, int lowest, int& first, int& second) {
+    const std::size_t at = value.find(separator);
+    if (at == std::string::npos) return false;
+    const auto number = [lowest](const char* from, const char* to, int& out) {
         const auto [end, ec] = std::from_chars(from, to, out);
-        return ec == std::errc() && end == to && out >= 1 && out <= kLargestSide;
+        return ec == std::errc() && end == to && out >= lowest && out <= kLargestSide;
     };
-    return side(value.data(), value.data() + x, width) && side(value.data() + x + 1, value.data() + value.size(), height);
+    return number(value.data(), value.data() + at, first) &&
+           number(value.data() + at + 1, value.data() + value.size(), second);
 }
 
+// "WxH": two whole numbers from 1 to the largest side.
+bool ParseSize(const std::string& value, int& width, int& height) { return ParseTwo(value, 'x', 1, width, height); }
+
 // "L,R": two whole numbers of pixels from 0 to the largest side.
-bool ParseInsets(const std::string& value, int& left, int& right) {
-    const std::size_t comma = value.find(',');
-    if (comma == std::string::npos) return false;
-    const auto inset = [](const char* from, const char* to, int& out) {
-        const auto [end, ec] = std::from_chars(from, to, out);
-        return ec == std::errc() && end == to && out >= 0 && out <= kLargestSide;
-    };
-    return inset(value.data(), value.data() + comma, left) &&
-           inset(value.data() + comma + 1, value.data() + value.size(), right);
-}
+bool ParseInsets(const std::string& value, int& left, int& right) { return ParseTwo(value, ',', 0, left, right); }
 
 const CLI::Validator kNotEmpty(
     [](std::string& value) -> std::string { return value.empty() ? "needs a name, not an empty one" : std::string(); },
