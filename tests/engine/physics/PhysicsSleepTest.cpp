@@ -107,37 +107,31 @@ public:
 
 // A static box that game code moves onto a sleeping body, or makes on it: the contact is
 // reported to both, as for a body that is awake.
-TEST(PhysicsSleepStaticTest, AStaticColliderMovedOrMadeOnASleepingBodyIsReported) {
-    for (const bool made : {false, true}) {
-        SCOPED_TRACE(made ? "made on it" : "moved onto it");
-        World w(testing_support::TestOptions());
-        SceneObject& floor = w.CreateObject("Floor");
-        floor.transform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().size = Vec3(40, 1, 40);
-        SceneObject& ball = w.CreateObject("Ball");
-        ball.transform().SetPosition({0, 0.55f, 0});
-        ball.AddComponent<SphereCollider>().radius = 0.5f;
-        auto& rb = ball.AddComponent<Rigidbody>();
-        auto& ballLog = ball.AddComponent<SleepCollisionLog>();
-        SceneObject* wall = nullptr;
-        if (!made) {
-            wall = &w.CreateObject("Wall");
-            wall->transform().SetPosition({10, 0.5f, 0});
-            wall->AddComponent<BoxCollider>().size = Vec3(1);
-        }
-        for (int frame = 0; frame < 300 && !rb.IsSleeping(); ++frame) testing_support::Step(w);
-        ASSERT_TRUE(rb.IsSleeping());
-        ballLog.entries.clear();  // the floor
-        if (made) {
-            wall = &w.CreateObject("Wall");
-            wall->AddComponent<BoxCollider>().size = Vec3(1);
-        }
-        wall->transform().SetPosition({0.8f, 0.5f, 0});
-        auto& wallLog = wall->AddComponent<SleepCollisionLog>();
-        testing_support::Step(w, 10);
-        EXPECT_EQ(ballLog.entries, std::vector<std::string>{"Wall"});
-        EXPECT_EQ(wallLog.entries, std::vector<std::string>{"Ball"});
+class PhysicsSleepStaticTest : public PhysicsSleepTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PhysicsSleepStaticTest, AStaticColliderMovedOrMadeOnASleepingBodyIsReported) {
+    const bool made = GetParam();
+    SceneObject& ball = Ball("Ball", {0, 0.55f, 0});
+    auto& ballLog = ball.AddComponent<SleepCollisionLog>();
+    SceneObject* wall = nullptr;
+    if (!made) {
+        wall = &world.CreateObject("Wall");
+        wall->transform().SetPosition({10, 0.5f, 0});
+        wall->AddComponent<BoxCollider>().size = Vec3(1);
     }
+    ASSERT_NO_FATAL_FAILURE(UntilAsleep(ball));
+    ballLog.entries.clear();  // the floor
+    if (made) {
+        wall = &world.CreateObject("Wall");
+        wall->AddComponent<BoxCollider>().size = Vec3(1);
+    }
+    wall->transform().SetPosition({0.8f, 0.5f, 0});
+    auto& wallLog = wall->AddComponent<SleepCollisionLog>();
+    testing_support::Step(world, 10);
+    EXPECT_EQ(ballLog.entries, std::vector<std::string>{"Wall"});
+    EXPECT_EQ(wallLog.entries, std::vector<std::string>{"Ball"});
 }
+INSTANTIATE_TEST_SUITE_P(MovedOrMade, PhysicsSleepStaticTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "MadeOnIt" : "MovedOntoIt"; });
 
 }  // namespace
