@@ -6,11 +6,18 @@ Each stage plays ATTEMPTS seeded attempts in a process of its own, all on that s
     splatdash --headless --scene InGame --bot --matches ATTEMPTS --stage K --seed SEED
 
     python3 scripts/balance.py [--attempts 500] [--seed 1] [--stages 5] [--jobs 5]
-                               [--game build/app/splatdash] [--assets DIR] [--out docs] [--check]
+                               [--idle 200] [--game build/app/splatdash] [--assets DIR] [--out docs]
+                               [--check]
+
+Each stage is also played IDLE times by a player who does nothing, one seeded attempt a process
+(seeds SEED to SEED+IDLE-1), for its first seconds of play only:
+    splatdash --headless --scene InGame --stage K --seed S --frames F
 
 The same executable, seed and scene data give the same figures. --check exits with status 1
 unless the curve is the one the game is tuned for: at least 80% on stage 1, each stage harder
-than the one before, and about 40% (30 to 50%) on the last.
+than the one before, and about 40% (30 to 50%) on the last; and unless a player who does nothing
+is still standing 3 s into play in at least 95% of the idle attempts on every stage (no one can
+react to a throw in the first moments).
 """
 import argparse
 import concurrent.futures
@@ -57,6 +64,37 @@ def play(game, stage, attempts, seed, assets=None):
     if tally["attempts"] != attempts:
         raise SystemExit("balance: stage %d reported %d attempts of %d" % (stage, tally["attempts"], attempts))
     return tally
+
+
+# Play begins when the prepare panel has come and gone (the match controller's two waits of
+# 0.5 s); an attempt's time in its line counts from the attempt's start.
+PLAY_STARTS_AT = 1.0
+SURVIVE_SECONDS = 3.0
+SURVIVE_SHARE = 95.0
+FRAME_TIME = 1.0 / 60.0  # the headless frame (assets/project.json)
+
+
+def idle_survival(game, stage, seed, assets=None):
+    """True when a player who does nothing is still standing SURVIVE_SECONDS into play."""
+    frames = int((PLAY_STARTS_AT + SURVIVE_SECONDS) / FRAME_TIME) + 2
+    with tempfile.TemporaryDirectory(prefix="splatdash-idle-") as data:
+        extra = ["--assets", assets] if assets else []
+        run = subprocess.run([game, "--headless", "--scene", "InGame", "--stage", str(stage), "--seed", str(seed),
+                              "--frames", str(frames), "--data-dir", data] + extra, capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit("balance: idle stage %d seed %d: splatdash ended with status %d:\n%s" %
+                         (stage, seed, run.returncode, run.stderr[-2000:]))
+    for line in run.stdout.splitlines():
+        m = ATTEMPT.match(line)
+        if m and m.group(2) == "DeathPlayer" and float(m.group(3)) < PLAY_STARTS_AT + SURVIVE_SECONDS:
+            return False
+    return True
+
+
+def survival_faults(tallies):
+    return ["on stage %d a player who does nothing is still standing %g s into play in %.1f%% of attempts, "
+            "under %g%%" % (t["stage"], SURVIVE_SECONDS, t["idleRate"], SURVIVE_SHARE)
+            for t in tallies if t["idleRate"] < SURVIVE_SHARE]
 
 
 def rate(t):
@@ -113,36 +151,40 @@ def svg(tallies, attempts, seed):
     return "\n".join(out) + "\n"
 
 
-def report(tallies, attempts, seed, game_version):
+def report(tallies, attempts, seed, idle, game_version):
     lines = ["# Balance: the player bot's win rate per stage", "",
              "Written by `python3 scripts/balance.py` (%s, %s UTC): each stage played %d times by the player bot, "
              "every attempt on that stage, seed %d:" % (game_version, datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"),
                                                         attempts, seed), "",
              "    splatdash --headless --scene InGame --bot --matches %d --stage K --seed %d" % (attempts, seed), "",
              "![win rate per stage](balance.svg)", "",
-             "| stage | attempts | wins | win rate | lost: player out | lost: other | given up | mean winning time |",
-             "|---|---|---|---|---|---|---|---|"]
+             "| stage | attempts | wins | win rate | lost: player out | lost: other | given up | mean winning time "
+             "| idle player standing at %g s |" % SURVIVE_SECONDS,
+             "|---|---|---|---|---|---|---|---|---|"]
     for t in tallies:
         mean = t["winSeconds"] / t["wins"] if t["wins"] else 0
-        lines.append("| %d | %d | %d | %.1f%% | %d | %d | %d | %.1f s |" %
+        lines.append("| %d | %d | %d | %.1f%% | %d | %d | %d | %.1f s | %.1f%% |" %
                      (t["stage"], t["attempts"], t["wins"], rate(t), t["DeathPlayer"], t["Failed"] + t["Retry"],
-                      t["gaveUp"], mean))
+                      t["gaveUp"], mean, t["idleRate"]))
     lines += ["", "\"Player out\" is an attempt lost to the rivals' paint (DeathPlayer); \"other\" any other loss "
-              "(Failed, or a retry); \"given up\" counts attempts the bot gave up after its time limit.", ""]
-    faults = curve_faults(tallies)
+              "(Failed, or a retry); \"given up\" counts attempts the bot gave up after its time limit. \"Idle player "
+              "standing\" is the share of %d seeded attempts (seeds %d to %d) in which a player who never touches the "
+              "screen is still in the match %g s after play begins: no one can react to a throw sooner, so it must "
+              "be at least %g%% on every stage." % (idle, seed, seed + idle - 1, SURVIVE_SECONDS, SURVIVE_SHARE), ""]
+    faults = curve_faults(tallies) + survival_faults(tallies)
     if faults:
         lines.append("The curve misses its aims: " + "; ".join(faults) + ".")
     else:
         lines.append("The curve meets its aims: at least 80% on stage 1, each stage harder than the one before, "
                      "and about 40% on the last.")
     lines += ["", "The difficulty is scene data, mostly where the characters start on each stage "
-              "(`tools/stages/make_stages.py`, its start point lists): a rival that starts with the player ahead in "
-              "its sight throws at once, and one the player has to overtake early turns on it. Stage 1 starts "
-              "everyone abreast; stage 2 puts the player a step ahead of the row; stages 3 and 4 draw the places "
-              "at random among spots of which one or two lie ahead of the row; on stage 5 a rival starts right "
-              "behind the player in its lane. The rivals themselves (`assets/prefabs/Rival.json`) are the same "
-              "on every stage. Re-run the script after changing the stages, the rivals, the physics, the "
-              "navigation or the bot.", ""]
+              "(`tools/stages/make_stages.py`, its start point lists): a rival the player has to overtake early "
+              "sees the player come past and throws, while no rival starts with the player ahead in its sight "
+              "(it would throw the moment play begins). Stage 1 starts everyone abreast; stage 2 puts the player "
+              "a step ahead of the row; stages 3 and 4 draw the places at random among spots of which one or two "
+              "lie ahead of the row; on stage 5 the player starts behind the row, with rivals to overtake in both "
+              "lanes. The rivals themselves (`assets/prefabs/Rival.json`) are the same on every stage. Re-run the "
+              "script after changing the stages, the rivals, the physics, the navigation or the bot.", ""]
     return "\n".join(lines)
 
 
@@ -151,7 +193,8 @@ def main():
     ap.add_argument("--attempts", type=int, default=500)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--stages", type=int, default=5)
-    ap.add_argument("--jobs", type=int, default=5)
+    ap.add_argument("--idle", type=int, default=200, help="attempts per stage of a player who does nothing")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 5)
     ap.add_argument("--game", default=os.environ.get("SPLATDASH", "build/app/splatdash"))
     ap.add_argument("--assets", default=None, help="play these assets instead of the executable's own")
     ap.add_argument("--out", default=None, help="folder for balance.md and balance.svg (default: docs); "
@@ -162,21 +205,29 @@ def main():
     if not os.access(args.game, os.X_OK):
         sys.exit("balance: no executable at '%s' (build first, or give --game)" % args.game)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        tallies = list(pool.map(lambda k: play(args.game, k, args.attempts, args.seed, args.assets), range(1, args.stages + 1)))
+        stages = range(1, args.stages + 1)
+        bot_runs = [pool.submit(play, args.game, k, args.attempts, args.seed, args.assets) for k in stages]
+        idle_runs = [[pool.submit(idle_survival, args.game, k, args.seed + i, args.assets) for i in range(args.idle)]
+                     for k in stages]
+        tallies = [run.result() for run in bot_runs]
+        for t, runs in zip(tallies, idle_runs):
+            survived = sum(1 for run in runs if run.result())
+            t["idleRate"] = 100.0 * survived / len(runs) if runs else 100.0
     for t in tallies:
-        print("stage %d: %d of %d won (%.1f%%), lost %d to paint, %d otherwise, %d given up, %d log errors" %
+        print("stage %d: %d of %d won (%.1f%%), lost %d to paint, %d otherwise, %d given up, %d log errors; "
+              "idle player standing at %g s: %.1f%%" %
               (t["stage"], t["wins"], t["attempts"], rate(t), t["DeathPlayer"], t["Failed"] + t["Retry"], t["gaveUp"],
-               t["errors"]))
+               t["errors"], SURVIVE_SECONDS, t["idleRate"]))
     version = subprocess.run([args.game, "--version"], capture_output=True, text=True).stdout.strip()
     if args.out != "-":
         out = args.out or os.path.join(root, "docs")
         os.makedirs(out, exist_ok=True)
         with open(os.path.join(out, "balance.md"), "w") as f:
-            f.write(report(tallies, args.attempts, args.seed, version))
+            f.write(report(tallies, args.attempts, args.seed, args.idle, version))
         with open(os.path.join(out, "balance.svg"), "w") as f:
             f.write(svg(tallies, args.attempts, args.seed))
         print("wrote", os.path.normpath(os.path.join(out, "balance.md")), "and balance.svg")
-    faults = curve_faults(tallies)
+    faults = curve_faults(tallies) + survival_faults(tallies)
     for fault in faults:
         print("balance: " + fault)
     if any(t["errors"] != 0 for t in tallies):

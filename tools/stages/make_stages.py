@@ -215,16 +215,17 @@ def build(number, sections, walls=True, random_start=True, start_points=None):
 TWO = [-3.5, 3.5]
 ONE = [0.0]
 # Where the characters start (x, z), in the order of the match's character list when the start
-# is not random (the player first). The difficulty of a stage lies mostly here: a rival that
-# starts with the player ahead in its sight throws at once, and one the player must overtake
-# early turns round on it. The curve (see docs/balance.md, scripts/balance.py): stage 1 starts
-# everyone abreast; stage 2 puts the player a step ahead of the row; stages 3 and 4 draw the
-# places at random among spots of which one or two are ahead of the row; on stage 5 a rival
-# starts right behind the player, in the same lane.
+# is not random (the player first). The difficulty of a stage lies mostly here: a rival the
+# player must overtake early sees the player come past and throws. No rival starts with the
+# player ahead in its sight: it would throw the moment play begins, before anyone could react
+# (scripts/balance.py checks that a player who does nothing lasts the first seconds). The curve
+# (docs/balance.md): stage 1 starts everyone abreast; stage 2 puts the player a step ahead of
+# the row; stages 3 and 4 draw the places at random among spots of which one or two are ahead
+# of the row; on stage 5 the player starts behind the row, with rivals to overtake in both lanes.
 LEAD_STEP = [(-3.5, 0.5), (-1.5, -1), (0.5, -1), (2.5, -1), (4.5, -1)]
 ONE_AHEAD = [(-3.5, 1), (-1.5, -1), (0.5, -1), (2.5, -1), (4.5, -1)]
 TWO_AHEAD = [(-3.5, 1), (3.5, 1), (-1.5, -1), (0.5, -1), (1.5, -1.8)]
-CHASED = [(-3.5, 3), (-3.5, -1.5), (0, -1), (3.5, -1), (2, 1)]
+BEHIND = [(-3.5, -1.5), (3.5, 3), (0, 1), (3.5, -1), (-2, 2)]
 STAGES = [
     # 1: flat, a few blocks, one pit.
     ([("plain", 10, TWO), ("blocks", 12, TWO), ("hole", 12, [-4, 4]), ("plain", 10, TWO)], True, False, None),
@@ -239,7 +240,7 @@ STAGES = [
       ("blocks", 12, TWO)], True, True, TWO_AHEAD),
     # 5: long, open sides, two single bridges.
     ([("blocks", 12, TWO), ("gap1", 12, ONE), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("narrow", 14, ONE),
-      ("gap2", 12, TWO), ("blocks", 12, TWO), ("gap1", 12, ONE), ("plain", 8, TWO)], False, False, CHASED),
+      ("gap2", 12, TWO), ("blocks", 12, TWO), ("gap1", 12, ONE), ("plain", 8, TWO)], False, False, BEHIND),
 ]
 
 
