@@ -46,6 +46,6 @@ TEST_P(IdlePlayerTest, IsStillStandingThreeSecondsIntoPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, IdlePlayerTest, testing::ValuesIn(ShippedStages()),
-                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& stage) { return "Stage" + std::to_string(stage.param); });
 
 }  // namespace
