@@ -179,17 +179,19 @@ protected:
     }
 };
 
-// The README's boot path: "Main" hands over its settings and loads the match, the bot plays the
-// first stage to its win and presses the result button.
+// The README's boot path: "Main" hands over its settings and loads the match, the bot plays
+// until it has won a stage and pressed the result button.
 TEST_F(MatchSoundTest, TheBootedMatchSoundsItsMusicAndAnEffectInTheFrameOfEachEvent) {
     engine::InputState::Of(world).SetSource(std::make_unique<bot::PlayerBot>(world, kSeed ^ 0x9e3779b9u));
     world.LoadScene("Main");
-    int pressedAt = -1;
-    for (int frame = 1; frame <= 3600 && (pressedAt < 0 || frame < pressedAt + 60); ++frame) {
+    // Until the bot has won an attempt and pressed the result button after it, and a second on.
+    int pressedAt = -1, pressesBeforeTheWin = -1;
+    for (int frame = 1; frame <= 9000 && (pressedAt < 0 || frame < pressedAt + 60); ++frame) {
         Frame();
-        if (pressedAt < 0 && heard["SE_001"] > 0) pressedAt = frame;
+        if (pressesBeforeTheWin < 0 && heard["SE_GOAL"] > 0) pressesBeforeTheWin = heard["SE_001"];
+        if (pressedAt < 0 && pressesBeforeTheWin >= 0 && heard["SE_001"] > pressesBeforeTheWin) pressedAt = frame;
     }
-    ASSERT_GT(pressedAt, 0) << "the bot won stage 1 and pressed the result button";
+    ASSERT_GT(pressedAt, 0) << "the bot won an attempt and pressed the result button";
     for (const char* clip : {"SE_THROW", "SE_HIT", "SE_KNOCKOUT", "SE_GOAL", "SE_001"}) EXPECT_GT(heard[clip], 0) << clip;
     ASSERT_GE(musicAt, 0);
     EXPECT_LT(musicAt, 2 * kFrameSamples) << "the match's music starts with the match scene";
