@@ -19,10 +19,6 @@ class GameSetting;
 // manager's limit, the tween engine.
 class GameRegistry : public app_system::ComponentSingleton<GameRegistry> {
 public:
-    // The registry once it has been created (its Awake ran), without searching the scene:
-    // scene objects waiting for a registry ask every frame.
-    static GameRegistry* Live() { return instance.Get(); }
-
     // A missing settings asset logs "No GameSetting!" and changes nothing.
     void SetupGameSetting(const GameSetting* gameSetting);
     // Every manager drops what it holds, in set-up order; then the memory clean-up.

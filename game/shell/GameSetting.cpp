@@ -1,5 +1,7 @@
 #include "game/shell/GameSetting.h"
 
+#include <string>
+
 #include "engine/render/AssetField.h"
 #include "engine/scene/JsonFile.h"
 
@@ -30,6 +32,10 @@ std::shared_ptr<GameSetting> GameSetting::FromFields(const engine::Json& j, engi
     if (!j.is_object()) throw engine::FieldPathError("", "expected an object of settings");
     auto setting = std::make_shared<GameSetting>();
     engine::FieldsOf<GameSetting>().Load(*setting, j, ctx);
+    if (setting->FrameRate < kMinFrameRate || setting->FrameRate > kMaxFrameRate)
+        throw engine::FieldPathError("/FrameRate", "a frame rate is " + std::to_string(kMinFrameRate) + " to " +
+                                                       std::to_string(kMaxFrameRate) + " frames a second, not " +
+                                                       std::to_string(setting->FrameRate));
     return setting;
 }
 

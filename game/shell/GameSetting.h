@@ -44,8 +44,13 @@ public:
 
     std::string assetPath;  // set for settings loaded from the assets folder
 
+    // The frame rates a settings asset may ask for; anything else is an error of the asset.
+    static constexpr int kMinFrameRate = 1;
+    static constexpr int kMaxFrameRate = 1000;
+
     static void DeclareFields(engine::FieldList<GameSetting>& f);
-    // Reads the fields of `j` over the defaults; throws engine::FieldPathError at the fault.
+    // Reads the fields of `j` over the defaults; throws engine::FieldPathError at the fault, a
+    // value out of its range included.
     static std::shared_ptr<GameSetting> FromFields(const engine::Json& j, engine::LoadContext* ctx);
 };
 

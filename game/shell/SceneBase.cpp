@@ -40,8 +40,10 @@ void SceneBase::Awake() {
 void SceneBase::OnDestroy() { instance.Reset(); }
 
 engine::Routine SceneBase::HandOverGameSetting() {
-    while (!GameRegistry::Live()) co_await engine::WaitFrame{};
-    GameRegistry::Live()->SetupGameSetting(gameSetting.get());
+    // Found in the loaded scenes, woken or not: a registry listed after this object in the same
+    // scene file is there already, and takes the settings before anything starts.
+    while (!GameRegistry::Instance()) co_await engine::WaitFrame{};
+    GameRegistry::Instance()->SetupGameSetting(gameSetting.get());
 }
 
 void SceneBase::InitCallback() { ReportInitialised(world()); }

@@ -11,6 +11,7 @@ public:
     static constexpr const char* SE_THROW = "SE_THROW";
     static constexpr const char* SE_HIT = "SE_HIT";
     static constexpr const char* SE_GOAL = "SE_GOAL";
+    static constexpr const char* SE_KNOCKOUT = "SE_KNOCKOUT";
 };
 
 }  // namespace templates

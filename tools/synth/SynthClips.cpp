@@ -304,6 +304,27 @@ GeneratedClip GoalFanfare() {
     return {"SE_GOAL", t.Normalised(kEffectPeak), false};
 }
 
+// Knocked out: a thud, then a tone that slides down and wobbles away, as the body tumbles off.
+GeneratedClip KnockOutSlide() {
+    const double seconds = 0.34;
+    Track t(Samples(seconds), false);
+    Noise noise(0x5eed0005u);
+    double smooth = 0;
+    double phase = 0;
+    t.Render(0, seconds, [&](double s) {
+        // The pitch falls from 620 Hz to 140 Hz along an exponential, with a growing wobble.
+        const double glide = 140 + 480 * std::exp(-7 * s);
+        const double wobble = 1 + 0.04 * std::min(1.0, s / 0.15) * std::sin(kTwoPi * 14 * s);
+        phase += kTwoPi * glide * wobble / kSampleRate;
+        const double tone = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);
+        smooth += 0.3 * (noise.Next() - smooth);
+        const double thud = smooth * std::exp(-40 * s);
+        const double level = std::min(1.0, s / 0.004) * std::min(1.0, (seconds - s) / 0.06);
+        return (0.7 * tone * std::exp(-3 * s) + 1.2 * thud) * level;
+    });
+    return {"SE_KNOCKOUT", t.Normalised(kEffectPeak), false};
+}
+
 }  // namespace
 
 std::vector<GeneratedClip> MakeClips() {
@@ -315,6 +336,7 @@ std::vector<GeneratedClip> MakeClips() {
     clips.push_back(ThrowWhoosh());
     clips.push_back(HitSplat());
     clips.push_back(GoalFanfare());
+    clips.push_back(KnockOutSlide());
     return clips;
 }
 

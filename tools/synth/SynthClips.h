@@ -15,13 +15,16 @@ struct GeneratedClip {
 };
 
 // Every clip: "BGM_001", "BGM_002" (music), then the effects "SE_001", "SE_002", "SE_THROW",
-// "SE_HIT", "SE_GOAL".
+// "SE_HIT", "SE_GOAL", "SE_KNOCKOUT".
 std::vector<GeneratedClip> MakeClips();
 
 // Levels every clip keeps to.
-constexpr double kMusicPeak = 0.45;         // about -7 dBFS
-constexpr double kEffectPeak = 0.30;        // about -10.5 dBFS: below the music
-constexpr double kMixPeakLimit = 0.891;     // -1 dBFS: music and an effect together stay under it
+constexpr double kMusicPeak = 0.40;         // about -8 dBFS
+constexpr double kEffectPeak = 0.22;        // about -13 dBFS: below the music
+// -1 dBFS: music and two effects together stay under it (a match's last hit on a body and its
+// knock-out start in the same frame).
+constexpr double kMixPeakLimit = 0.891;
+constexpr int kEffectsAtOnce = 2;
 constexpr double kEffectMaxSeconds = 0.4;
 
 }  // namespace synth

@@ -1,7 +1,7 @@
 // splat_synth: makes the game's sound clips (assets/sound/*.ogg).
 //   splat_synth DIR           writes every clip into DIR
 //   splat_synth --check DIR   makes them again and fails unless DIR holds exactly those bytes
-// Either way each clip is first checked against the game's levels: music and an effect played
+// Either way each clip is first checked against the game's levels: music and two effects played
 // together peak under -1 dBFS, effects are shorter than 0.4 s and quieter than the music.
 #include <stdlib.h>
 
@@ -73,9 +73,10 @@ std::vector<std::string> CheckLevels(const std::vector<synth::GeneratedClip>& cl
         }
     }
     if (loudestEffect >= loudestMusic) problems.push_back("an effect peaks as loud as the music");
-    if (loudestMusic + loudestEffect >= synth::kMixPeakLimit)
-        problems.push_back("music and an effect together peak at " + std::to_string(20 * std::log10(loudestMusic + loudestEffect)) +
-                           " dBFS");
+    const double mix = loudestMusic + synth::kEffectsAtOnce * loudestEffect;
+    if (mix >= synth::kMixPeakLimit)
+        problems.push_back("music and " + std::to_string(synth::kEffectsAtOnce) + " effects together peak at " +
+                           std::to_string(20 * std::log10(mix)) + " dBFS");
     return problems;
 }
 

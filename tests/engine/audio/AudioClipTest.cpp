@@ -122,7 +122,7 @@ TEST_F(AudioClipTest, ASoundWhoseLengthCannotBeToldIsReadAsFarAsItDecodes) {
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // Two lacing values of the last page swapped.
     constexpr std::size_t kAt = 3404;
-    ASSERT_EQ(bytes.substr(kAt, 4), std::string("\x0c\x19\x25\x4c", 4)) << "SE_002.ogg changed: damage another place";
+    ASSERT_EQ(bytes.substr(kAt, 4), std::string("\x0c\x19\x24\x4a", 4)) << "SE_002.ogg changed: damage another place";
     std::swap(bytes[kAt], bytes[kAt + 2]);
     std::swap(bytes[kAt + 1], bytes[kAt + 3]);
     WriteBytes(folder.path() / "damaged.ogg", bytes);

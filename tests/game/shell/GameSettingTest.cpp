@@ -173,6 +173,9 @@ TEST_F(GameSettingFileTest, BrokenSettingsAndContainersAreErrorsAtTheirPlace) {
          "/DefaultButtonDescList", "expected"},
         {"settings/J", R"([60])", "settings/J.json", "/", "expected an object of settings"},
         {"settings/K", R"({"FrameRat": 60})", "settings/K.json", "/FrameRat", "unknown field 'FrameRat'"},
+        {"settings/P", R"({"FrameRate": -5})", "settings/P.json", "/FrameRate", "a frame rate is 1 to 1000 frames a second, not -5"},
+        {"settings/Q", R"({"FrameRate": 0})", "settings/Q.json", "/FrameRate", "a frame rate is 1 to 1000 frames a second, not 0"},
+        {"settings/R", R"({"FrameRate": 100000})", "settings/R.json", "/FrameRate", "not 100000"},
     };
     auto world = TempWorld();
     for (const Case& c : cases) {
@@ -183,6 +186,28 @@ TEST_F(GameSettingFileTest, BrokenSettingsAndContainersAreErrorsAtTheirPlace) {
         EXPECT_TRUE(e->file().ends_with(c.file)) << e->file();
         EXPECT_EQ(e->jsonPath(), c.jsonPath == std::string("/") ? "" : c.jsonPath);
         EXPECT_NE(e->message().find(c.message), std::string::npos) << e->message();
+    }
+}
+
+// Settings written inline in a scene: a bad frame rate stops the scene's load at its field, and
+// the frame rates at the ends of the range are taken.
+TEST(GameSettingSceneTest, ASceneWhoseSettingsAskForNoFrameRateDoesNotLoad) {
+    World world{testing_support::TestOptions()};
+    const auto scene = [](const std::string& frameRate) {
+        return R"({"objects": [{"name": "Scene", "components": [{"type": "InGameScene", "gameSetting": {"FrameRate": )" +
+               frameRate + "}}]}]}";
+    };
+    for (const char* bad : {"-5", "0", "1001"}) {
+        SCOPED_TRACE(bad);
+        const auto e = testing_support::LoadErrorOf([&] { SceneLoader(world).ParseScene(scene(bad), "scenes/Bad.json"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->file(), "scenes/Bad.json");
+        EXPECT_EQ(e->jsonPath(), "/objects/0/components/0/gameSetting/FrameRate");
+        EXPECT_NE(e->message().find(std::string("not ") + bad), std::string::npos) << e->message();
+    }
+    for (const char* good : {"1", "1000"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(SceneLoader(world).ParseScene(scene(good), "scenes/Good.json").size(), 1u);
     }
 }
 
