@@ -67,6 +67,7 @@ struct GameWindow::State {
     bool paused = false;
     float scaleBeforePause = 1;
     int targetFrameRate = 0;
+    int vSyncCount = -1;  // none asked for yet: the options' choice stands
     Uint64 lastFrame = 0;
     // Which mouse buttons are down, and the window's fingers by their SDL id (the index is the
     // finger id the game sees, reused once free), so that losing the focus lets them all go.
@@ -228,9 +229,7 @@ GameWindow::GameWindow(GameWindowOptions options) {
     s.context.reset(SDL_GL_CreateContext(s.window.get()));
     if (!s.context) throw std::runtime_error(std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(s.window.get(), s.context.get());
-    // Adaptive sync where the driver has it, plain vsync otherwise.
-    if (s.options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!s.options.vsync) SDL_GL_SetSwapInterval(0);
+    SetVSyncCount(s.options.vsync ? 1 : 0);
     s.lastFrame = SDL_GetPerformanceCounter();
 }
 
@@ -273,6 +272,7 @@ bool GameWindow::RunFrame(gl::Renderer& renderer, const std::function<void()>& o
                                              static_cast<double>(SDL_GetPerformanceFrequency()));
     s.lastFrame = now;
     if (s.world) {
+        SetVSyncCount(s.world->vSyncCount());
         s.world->StepFrame(std::clamp(elapsed, 0.0f, kLongestFrame));
         renderer.SetCaption(s.paused ? kPausedCaption : "");
         renderer.Draw(*s.world, target());
@@ -317,6 +317,19 @@ bool GameWindow::fullScreen() const {
 
 void GameWindow::SetTargetFrameRate(int framesPerSecond) { state_->targetFrameRate = std::max(framesPerSecond, 0); }
 int GameWindow::targetFrameRate() const { return state_->targetFrameRate; }
+
+void GameWindow::SetVSyncCount(int refreshes) {
+    refreshes = std::max(refreshes, 0);
+    if (refreshes == state_->vSyncCount) return;
+    state_->vSyncCount = refreshes;
+    // One refresh: adaptive sync where the driver has it (a late frame is shown at once rather
+    // than a whole refresh later), plain sync otherwise.
+    const int first = refreshes == 1 ? -1 : refreshes;
+    if (SDL_GL_SetSwapInterval(first) != 0 && refreshes > 0) SDL_GL_SetSwapInterval(1);
+}
+
+int GameWindow::vSyncCount() const { return state_->vSyncCount; }
+int GameWindow::swapInterval() const { return SDL_GL_GetSwapInterval(); }
 bool GameWindow::closed() const { return state_->closed; }
 Vec2 GameWindow::windowSize() const { return state_->WindowSize(); }
 Vec2 GameWindow::drawableSize() const { return state_->Drawable(); }

@@ -193,6 +193,24 @@ TEST_F(GameWindowTest, TheOverlayDrawsAfterTheWorldInTheSameFrame) {
     EXPECT_EQ(frameSeen, world.time().frameCount());
 }
 
+TEST_F(GameWindowTest, EveryFrameTakesTheWorldsVerticalSyncChoiceAsTheSwapInterval) {
+    gl::Renderer renderer;
+    struct Case {
+        int asked;  // the world's vSyncCount
+        int kept;   // what the window asks of the context
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {0, 0}, {2, 2}, {-3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        world.SetVSyncCount(c.asked);
+        ASSERT_TRUE(window->RunFrame(renderer));
+        EXPECT_EQ(window->vSyncCount(), c.kept);
+        // Off is off whatever the driver; on is some sync, adaptive (-1) where the driver has it.
+        if (c.kept == 0) EXPECT_EQ(window->swapInterval(), 0);
+        else if (window->swapInterval() != 0) EXPECT_TRUE(window->swapInterval() == -1 || window->swapInterval() >= 1);
+    }
+}
+
 TEST_F(GameWindowTest, F11SwitchesFullScreenAndBack) {
     ASSERT_FALSE(window->fullScreen());
     Key(SDLK_F11);
