@@ -206,8 +206,12 @@ TEST_F(GameWindowTest, EveryFrameTakesTheWorldsVerticalSyncChoiceAsTheSwapInterv
         ASSERT_TRUE(window->RunFrame(renderer));
         EXPECT_EQ(window->vSyncCount(), c.kept);
         // Off is off whatever the driver; on is some sync, adaptive (-1) where the driver has it.
-        if (c.kept == 0) EXPECT_EQ(window->swapInterval(), 0);
-        else if (window->swapInterval() != 0) EXPECT_TRUE(window->swapInterval() == -1 || window->swapInterval() >= 1);
+        const int interval = window->swapInterval();
+        if (c.kept == 0) {
+            EXPECT_EQ(interval, 0);
+        } else if (interval != 0) {
+            EXPECT_TRUE(interval == -1 || interval >= 1) << interval;
+        }
     }
 }
 
