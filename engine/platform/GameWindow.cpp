@@ -68,6 +68,10 @@ struct GameWindow::State {
     float scaleBeforePause = 1;
     int targetFrameRate = 0;
     int vSyncCount = -1;  // none asked for yet: the options' choice stands
+    // Full screen is a borderless window over the whole display, and the windowed place to go
+    // back to (see SetFullScreen).
+    bool fullScreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
     Uint64 lastFrame = 0;
     // Which mouse buttons are down, and the window's fingers by their SDL id (the index is the
     // finger id the game sees, reused once free), so that losing the focus lets them all go.
@@ -222,7 +226,6 @@ GameWindow::GameWindow(GameWindowOptions options) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalW) * fit)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalH) * fit)));
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (s.options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.window.reset(SDL_CreateWindow(s.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
     if (!s.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window.get(), 90, 160);
@@ -230,6 +233,7 @@ GameWindow::GameWindow(GameWindowOptions options) {
     if (!s.context) throw std::runtime_error(std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(s.window.get(), s.context.get());
     SetVSyncCount(s.options.vsync ? 1 : 0);
+    if (s.options.fullScreen) SetFullScreen(true);
     s.lastFrame = SDL_GetPerformanceCounter();
 }
 
@@ -307,13 +311,33 @@ void GameWindow::SetPaused(bool paused) {
 bool GameWindow::paused() const { return state_->paused; }
 
 void GameWindow::SetFullScreen(bool on) {
-    SDL_SetWindowFullscreen(state_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    state_->FollowDrawable();
+    State& s = *state_;
+    SDL_Window* window = s.window.get();
+    if (on == s.fullScreen) return;
+    // Not SDL's desktop full screen: SDL then takes the window to have the display's size
+    // whether or not a window manager made it so, and with none (a bare X server) the window
+    // keeps its size while the game draws and reads clicks for the display's. A plain window
+    // moved and sized over the display is resized by any X server or window manager, and SDL
+    // hears the size it really got.
+    if (on) {
+        SDL_GetWindowPosition(window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(window, &s.windowed.w, &s.windowed.h);
+        SDL_Rect display{0, 0, s.windowed.w, s.windowed.h};
+        const int index = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) display = {0, 0, s.windowed.w, s.windowed.h};
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(window, s.windowed.x, s.windowed.y);
+    }
+    s.fullScreen = on;
+    s.FollowDrawable();
 }
 
-bool GameWindow::fullScreen() const {
-    return (SDL_GetWindowFlags(state_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool GameWindow::fullScreen() const { return state_->fullScreen; }
 
 void GameWindow::SetTargetFrameRate(int framesPerSecond) { state_->targetFrameRate = std::max(framesPerSecond, 0); }
 int GameWindow::targetFrameRate() const { return state_->targetFrameRate; }

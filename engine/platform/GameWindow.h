@@ -27,7 +27,9 @@ struct GameWindowOptions {
 // screen (at most its logical size), resizable. An attached world hears the window: the mouse
 // (the first finger, as the input's mouse-is-finger rule makes it) and touch fingers go to its
 // input, and its Screen follows the drawable size. Esc pauses and resumes (time scale 0 and a
-// "Paused" caption), F11 switches full screen, closing the window ends the loop. The world's
+// "Paused" caption), F11 switches full screen (a borderless window over the display, so that the
+// size the game draws and reads clicks for is the one the window really has), closing the
+// window ends the loop. The world's
 // vertical-sync choice is the window's swap interval.
 //
 // Typical loop:

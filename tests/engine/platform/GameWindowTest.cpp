@@ -225,4 +225,35 @@ TEST_F(GameWindowTest, F11SwitchesFullScreenAndBack) {
     EXPECT_FALSE(window->fullScreen());
 }
 
+// The world's screen is the size the window has, full screen, back and resized: what is drawn
+// fills the window and a click lands on the game pixel under it.
+TEST_F(GameWindowTest, TheScreenFollowsTheWindowThroughFullScreenAndResizes) {
+    const Vec2 windowed = window->windowSize();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();  // the window whose context draws
+    ASSERT_NE(sdl, nullptr);
+    const auto expectScreenIsTheWindow = [&](const char* what, Vec2 size) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(window->windowSize(), size);
+        const Vec2 d = window->drawableSize();
+        EXPECT_EQ(Screen::Of(world).width(), static_cast<int>(d.x));
+        EXPECT_EQ(Screen::Of(world).height(), static_cast<int>(d.y));
+        EXPECT_EQ(window->target().width, static_cast<int>(d.x));
+        EXPECT_EQ(window->target().height, static_cast<int>(d.y));
+        Mouse(SDL_MOUSEMOTION, 30, 20);
+        Frame();
+        EXPECT_EQ(input().mousePosition(), Vec2(30 * d.x / size.x, d.y - 20 * d.y / size.y));
+    };
+    Key(SDLK_F11);
+    Frame();
+    expectScreenIsTheWindow("full screen", {static_cast<float>(display.w), static_cast<float>(display.h)});
+    Key(SDLK_F11);
+    Frame();
+    expectScreenIsTheWindow("windowed again", windowed);
+    SDL_SetWindowSize(sdl, 700, 400);  // dragged to a landscape shape
+    Frame();
+    expectScreenIsTheWindow("resized", {700, 400});
+}
+
 }  // namespace
