@@ -120,16 +120,16 @@ std::unique_ptr<RecordedInput> RecordedInput::Parse(std::string_view text, const
         }
         event.position = {reader.Number(words[next]), reader.Number(words[next + 1])};
         if (!event.isMouse() && event.hasId()) {
-            const auto at = std::find(held.begin(), held.end(), event.id);
-            if (event.type == InputEvent::Type::FingerDown && at == held.end()) {
+            const auto finger = std::find(held.begin(), held.end(), event.id);
+            if (event.type == InputEvent::Type::FingerDown && finger == held.end()) {
                 if (static_cast<int>(held.size()) == InputState::kMaxFingers)
                     reader.Fail("finger " + std::to_string(event.id) + " goes down while " +
                                 std::to_string(InputState::kMaxFingers) + " fingers are down; a screen takes at most " +
                                 std::to_string(InputState::kMaxFingers) + " at once");
                 held.push_back(event.id);
             } else if ((event.type == InputEvent::Type::FingerUp || event.type == InputEvent::Type::FingerCancel) &&
-                       at != held.end()) {
-                held.erase(at);
+                       finger != held.end()) {
+                held.erase(finger);
             }
         }
         input->entries_.push_back({frame, event});
