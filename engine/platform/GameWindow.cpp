@@ -111,11 +111,16 @@ struct GameWindow::State {
         if (screen.width() != static_cast<int>(d.x) || screen.height() != static_cast<int>(d.y))
             screen.SetSize(static_cast<int>(d.x), static_cast<int>(d.y));
     }
-    // The game's id of an SDL finger that is down; with `make`, a free id for a new one.
+    // The game's id of an SDL finger that is down; with `make`, a free id for a new one, while
+    // fewer than the input's most fingers are down (a finger past them is not the game's, so a
+    // recording of the window's input never holds more than a replay takes).
     int FingerSlot(SDL_FingerID id, bool make) {
-        for (std::size_t i = 0; i < fingers.size(); ++i)
+        int down = 0;
+        for (std::size_t i = 0; i < fingers.size(); ++i) {
             if (fingers[i].down && fingers[i].id == id) return static_cast<int>(i);
-        if (!make) return -1;
+            if (fingers[i].down) ++down;
+        }
+        if (!make || down >= InputState::kMaxFingers) return -1;
         for (std::size_t i = 0; i < fingers.size(); ++i)
             if (!fingers[i].down) {
                 fingers[i] = {id, Vec2(0), true};
@@ -183,7 +188,9 @@ void GameWindow::State::Handle(const SDL_Event& e, GameWindow& owner) {
             break;
         }
         case SDL_FINGERDOWN: {
-            const auto id = static_cast<std::size_t>(FingerSlot(e.tfinger.fingerId, true));
+            const int slot = FingerSlot(e.tfinger.fingerId, true);
+            if (slot < 0) break;
+            const auto id = static_cast<std::size_t>(slot);
             fingers[id].at = FromTouch(e.tfinger.x, e.tfinger.y);
             device->Push(InputEvent::FingerDown(static_cast<int>(id), fingers[id].at));
             break;

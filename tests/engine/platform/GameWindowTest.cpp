@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "engine/input/InputState.h"
+#include "engine/input/RecordedInput.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/Renderer.h"
@@ -112,6 +115,32 @@ TEST_F(GameWindowTest, TouchFingersGetSmallIdsThatAreReusedOnceFree) {
     Finger(SDL_FINGERMOTION, 12345, 0.6f, 0.6f);  // a finger never seen going down
     Frame();
     EXPECT_EQ(input().touchCount(), 2);
+}
+
+// A finger past the most the input takes is not passed on, nor its moves and release, so what
+// the window records can be replayed.
+TEST_F(GameWindowTest, AFingerPastTheMostTheInputTakesIsNotPassedOn) {
+    constexpr int kMost = InputState::kMaxFingers;
+    for (int i = 0; i <= kMost; ++i) Finger(SDL_FINGERDOWN, 500 + i, 0.05f * static_cast<float>(i), 0.5f);
+    Finger(SDL_FINGERMOTION, 500 + kMost, 0.9f, 0.9f);
+    Finger(SDL_FINGERUP, 500 + kMost, 0.9f, 0.9f);
+    const auto recording = std::filesystem::path(testing::TempDir()) / "splat_window_fingers.input";
+    input().StartRecording(recording);
+    Frame();
+    input().StopRecording();
+    EXPECT_EQ(input().touchCount(), kMost);
+    EXPECT_NO_THROW(RecordedInput::Load(recording)) << "the recording replays";
+    // Once one is up, the next finger down is the game's again (in the id it freed, from the
+    // frame after that one's end).
+    Finger(SDL_FINGERUP, 500, 0, 0.5f);
+    Finger(SDL_FINGERDOWN, 900, 0.5f, 0.25f);
+    Frame();
+    ASSERT_NE(input().FindTouch(0), nullptr);
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Ended);
+    Frame();
+    ASSERT_NE(input().FindTouch(0), nullptr);
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Began);
+    EXPECT_EQ(input().touchCount(), kMost);
 }
 
 TEST_F(GameWindowTest, LosingTheFocusLetsGoOfWhatIsHeld) {
