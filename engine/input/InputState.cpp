@@ -102,7 +102,7 @@ bool InputState::ApplyFinger(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::FingerDown:
             if (over) return false;  // the same finger again: a new touch next frame
-            if (!t) fingers_.push_back({e.id, TouchPhase::Began, e.position, {0, 0}});
+            if (!t && FingersDown() < kMaxFingers) fingers_.push_back({e.id, TouchPhase::Began, e.position, {0, 0}});
             return true;
         case InputEvent::Type::FingerMove:
             if (t && !over) t->position = e.position;
@@ -114,6 +114,12 @@ bool InputState::ApplyFinger(const InputEvent& e) {
             t->position = e.position;
             return true;
     }
+}
+
+int InputState::FingersDown() const {
+    return static_cast<int>(std::ranges::count_if(fingers_, [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }));
 }
 
 void InputState::MakeTouches() {

@@ -20,7 +20,8 @@ namespace engine {
 // Every press lasts at least one frame and every phase is seen: an up (or a down) that comes in
 // the frame after which nothing else may happen to that button or finger is kept, with what
 // follows for it, for the next frame. Events that cannot happen (an up for a finger that is not
-// down, a second down) are ignored, the same way live and in a replay.
+// down, a second down, a finger going down while kMaxFingers are down) are ignored, the same way
+// live and in a replay; a touch ignored at its down is ignored until it comes up.
 //
 // With mouseIsFinger (the default; there is no touch screen) the left button also makes a
 // touch, with finger id kMouseFinger, ahead of the fingers in touches().
@@ -37,6 +38,8 @@ class InputState final : public WorldSystem {
 public:
     static constexpr int kMouseButtons = 3;  // left, right, middle
     static constexpr int kMouseFinger = -1;
+    // Fingers down at once: more than a hand's, and few enough that looking one up is cheap.
+    static constexpr int kMaxFingers = 10;
 
     // The world's input, made on first use (with no source: no input).
     static InputState& Of(World& world);
@@ -123,6 +126,7 @@ private:
     bool ApplyMouse(const InputEvent& e);  // false: keep it for the next frame
     bool ApplyFinger(const InputEvent& e);
     Touch* FindFinger(int fingerId);
+    int FingersDown() const;  // on the screen in this frame, not counting those that came up
     void MakeTouches();
 
     std::unique_ptr<InputSource> source_;

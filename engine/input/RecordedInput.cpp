@@ -1,5 +1,6 @@
 #include "engine/input/RecordedInput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "engine/core/FieldList.h"
 #include "engine/input/InputFileError.h"
+#include "engine/input/InputState.h"
 
 namespace engine {
 namespace {
@@ -67,6 +69,7 @@ std::unique_ptr<RecordedInput> RecordedInput::Load(const std::filesystem::path& 
 
 std::unique_ptr<RecordedInput> RecordedInput::Parse(std::string_view text, const std::string& fileName) {
     auto input = std::make_unique<RecordedInput>();
+    std::vector<int> held;  // the fingers down after the lines read so far, at most kMaxFingers
     int lineNumber = 0;
     bool header = false;
     std::size_t at = 0;
@@ -116,6 +119,19 @@ std::unique_ptr<RecordedInput> RecordedInput::Parse(std::string_view text, const
             ++next;
         }
         event.position = {reader.Number(words[next]), reader.Number(words[next + 1])};
+        if (!event.isMouse() && event.hasId()) {
+            const auto finger = std::find(held.begin(), held.end(), event.id);
+            if (event.type == InputEvent::Type::FingerDown && finger == held.end()) {
+                if (static_cast<int>(held.size()) == InputState::kMaxFingers)
+                    reader.Fail("finger " + std::to_string(event.id) + " goes down while " +
+                                std::to_string(InputState::kMaxFingers) + " fingers are down; a screen takes at most " +
+                                std::to_string(InputState::kMaxFingers) + " at once");
+                held.push_back(event.id);
+            } else if ((event.type == InputEvent::Type::FingerUp || event.type == InputEvent::Type::FingerCancel) &&
+                       finger != held.end()) {
+                held.erase(finger);
+            }
+        }
         input->entries_.push_back({frame, event});
     }
     return input;

@@ -21,7 +21,9 @@ namespace engine {
 // the first frame read, numbers never go back, frames without events have no lines), the event
 // (mouse-down, mouse-up, mouse-move, finger-down, finger-move, finger-up, finger-cancel), the
 // button (0, 1, 2) or finger (0 or more) except for mouse-move, and the position in pixels from
-// the bottom-left. Blank lines and lines starting with '#' are skipped.
+// the bottom-left. Blank lines and lines starting with '#' are skipped. A file that would hold
+// more than InputState::kMaxFingers fingers down at once is refused at the line of the one too
+// many.
 class RecordedInput final : public InputSource {
 public:
     static constexpr std::string_view kHeader = "splat-input 1";

@@ -67,6 +67,11 @@ struct GameWindow::State {
     bool paused = false;
     float scaleBeforePause = 1;
     int targetFrameRate = 0;
+    int vSyncCount = -1;  // none asked for yet: the options' choice stands
+    // Full screen is a borderless window over the whole display, and the windowed place to go
+    // back to (see SetFullScreen).
+    bool fullScreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
     Uint64 lastFrame = 0;
     // Which mouse buttons are down, and the window's fingers by their SDL id (the index is the
     // finger id the game sees, reused once free), so that losing the focus lets them all go.
@@ -106,11 +111,16 @@ struct GameWindow::State {
         if (screen.width() != static_cast<int>(d.x) || screen.height() != static_cast<int>(d.y))
             screen.SetSize(static_cast<int>(d.x), static_cast<int>(d.y));
     }
-    // The game's id of an SDL finger that is down; with `make`, a free id for a new one.
+    // The game's id of an SDL finger that is down; with `make`, a free id for a new one, while
+    // fewer than the input's most fingers are down (a finger past them is not the game's, so a
+    // recording of the window's input never holds more than a replay takes).
     int FingerSlot(SDL_FingerID id, bool make) {
-        for (std::size_t i = 0; i < fingers.size(); ++i)
+        int down = 0;
+        for (std::size_t i = 0; i < fingers.size(); ++i) {
             if (fingers[i].down && fingers[i].id == id) return static_cast<int>(i);
-        if (!make) return -1;
+            if (fingers[i].down) ++down;
+        }
+        if (!make || down >= InputState::kMaxFingers) return -1;
         for (std::size_t i = 0; i < fingers.size(); ++i)
             if (!fingers[i].down) {
                 fingers[i] = {id, Vec2(0), true};
@@ -178,7 +188,9 @@ void GameWindow::State::Handle(const SDL_Event& e, GameWindow& owner) {
             break;
         }
         case SDL_FINGERDOWN: {
-            const auto id = static_cast<std::size_t>(FingerSlot(e.tfinger.fingerId, true));
+            const int slot = FingerSlot(e.tfinger.fingerId, true);
+            if (slot < 0) break;
+            const auto id = static_cast<std::size_t>(slot);
             fingers[id].at = FromTouch(e.tfinger.x, e.tfinger.y);
             device->Push(InputEvent::FingerDown(static_cast<int>(id), fingers[id].at));
             break;
@@ -221,16 +233,14 @@ GameWindow::GameWindow(GameWindowOptions options) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalW) * fit)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalH) * fit)));
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (s.options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.window.reset(SDL_CreateWindow(s.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
     if (!s.window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window.get(), 90, 160);
     s.context.reset(SDL_GL_CreateContext(s.window.get()));
     if (!s.context) throw std::runtime_error(std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(s.window.get(), s.context.get());
-    // Adaptive sync where the driver has it, plain vsync otherwise.
-    if (s.options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!s.options.vsync) SDL_GL_SetSwapInterval(0);
+    SetVSyncCount(s.options.vsync ? 1 : 0);
+    if (s.options.fullScreen) SetFullScreen(true);
     s.lastFrame = SDL_GetPerformanceCounter();
 }
 
@@ -273,6 +283,7 @@ bool GameWindow::RunFrame(gl::Renderer& renderer, const std::function<void()>& o
                                              static_cast<double>(SDL_GetPerformanceFrequency()));
     s.lastFrame = now;
     if (s.world) {
+        SetVSyncCount(s.world->vSyncCount());
         s.world->StepFrame(std::clamp(elapsed, 0.0f, kLongestFrame));
         renderer.SetCaption(s.paused ? kPausedCaption : "");
         renderer.Draw(*s.world, target());
@@ -307,16 +318,49 @@ void GameWindow::SetPaused(bool paused) {
 bool GameWindow::paused() const { return state_->paused; }
 
 void GameWindow::SetFullScreen(bool on) {
-    SDL_SetWindowFullscreen(state_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    state_->FollowDrawable();
+    State& s = *state_;
+    SDL_Window* window = s.window.get();
+    if (on == s.fullScreen) return;
+    // Not SDL's desktop full screen: SDL then takes the window to have the display's size
+    // whether or not a window manager made it so, and with none (a bare X server) the window
+    // keeps its size while the game draws and reads clicks for the display's. A plain window
+    // moved and sized over the display is resized by any X server or window manager, and SDL
+    // hears the size it really got.
+    if (on) {
+        SDL_GetWindowPosition(window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(window, &s.windowed.w, &s.windowed.h);
+        SDL_Rect display{0, 0, s.windowed.w, s.windowed.h};
+        const int index = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) display = {0, 0, s.windowed.w, s.windowed.h};
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(window, s.windowed.x, s.windowed.y);
+    }
+    s.fullScreen = on;
+    s.FollowDrawable();
 }
 
-bool GameWindow::fullScreen() const {
-    return (SDL_GetWindowFlags(state_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool GameWindow::fullScreen() const { return state_->fullScreen; }
 
 void GameWindow::SetTargetFrameRate(int framesPerSecond) { state_->targetFrameRate = std::max(framesPerSecond, 0); }
 int GameWindow::targetFrameRate() const { return state_->targetFrameRate; }
+
+void GameWindow::SetVSyncCount(int refreshes) {
+    refreshes = std::max(refreshes, 0);
+    if (refreshes == state_->vSyncCount) return;
+    state_->vSyncCount = refreshes;
+    // One refresh: adaptive sync where the driver has it (a late frame is shown at once rather
+    // than a whole refresh later), plain sync otherwise.
+    const int first = refreshes == 1 ? -1 : refreshes;
+    if (SDL_GL_SetSwapInterval(first) != 0 && refreshes > 0) SDL_GL_SetSwapInterval(1);
+}
+
+int GameWindow::vSyncCount() const { return state_->vSyncCount; }
+int GameWindow::swapInterval() const { return SDL_GL_GetSwapInterval(); }
 bool GameWindow::closed() const { return state_->closed; }
 Vec2 GameWindow::windowSize() const { return state_->WindowSize(); }
 Vec2 GameWindow::drawableSize() const { return state_->Drawable(); }

@@ -27,7 +27,10 @@ struct GameWindowOptions {
 // screen (at most its logical size), resizable. An attached world hears the window: the mouse
 // (the first finger, as the input's mouse-is-finger rule makes it) and touch fingers go to its
 // input, and its Screen follows the drawable size. Esc pauses and resumes (time scale 0 and a
-// "Paused" caption), F11 switches full screen, closing the window ends the loop.
+// "Paused" caption), F11 switches full screen (a borderless window over the display, so that the
+// size the game draws and reads clicks for is the one the window really has), closing the
+// window ends the loop. The world's
+// vertical-sync choice is the window's swap interval.
 //
 // Typical loop:
 //     engine::GameWindow window;
@@ -66,6 +69,12 @@ public:
     // Frames per second the loop keeps to (0 or less: as the display's refresh allows).
     void SetTargetFrameRate(int framesPerSecond);
     int targetFrameRate() const;
+    // Display refreshes each presented frame waits for (0: vertical sync off). Every frame takes
+    // the attached world's choice (World::vSyncCount). The driver may refuse a count; the
+    // interval in force is then 1, or none when it refuses any.
+    void SetVSyncCount(int refreshes);
+    int vSyncCount() const;     // as last asked for
+    int swapInterval() const;   // as the GL context has it (-1: adaptive)
     bool closed() const;
 
     Vec2 windowSize() const;    // in the desktop's units (SDL's window coordinates)

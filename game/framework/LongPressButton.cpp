@@ -13,12 +13,16 @@ void LongPressButton::OnPointerDown(engine::PointerEvent&) {
 }
 
 engine::Routine LongPressButton::MonitorTime() {
-    float elapsed = 0;
+    // Summed in double with a margin far below any frame's step, so that a press of exactly n
+    // steps (60 steps of 1/60 s for one second) is long on its n-th step, not one later because
+    // of the steps' rounding.
+    constexpr double kRoundingMargin = 1e-5;
+    double elapsed = 0;
     // The press frame's own time step belongs to the time before the press.
     co_await engine::WaitFrame{};
     for (;;) {
         elapsed += time().deltaTime();
-        if (elapsed >= LongPressDuration) break;
+        if (elapsed + kRoundingMargin >= LongPressDuration) break;
         co_await engine::WaitFrame{};
     }
     IsLongTap = true;

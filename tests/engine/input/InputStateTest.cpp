@@ -160,6 +160,31 @@ TEST_F(InputStateTest, EventsThatCannotHappenAreIgnored) {
     EXPECT_EQ(input.touches()[0].position, Vec2(20, 20));
 }
 
+TEST_F(InputStateTest, AFingerPastTheMostAScreenTakesIsIgnoredUntilItComesUp) {
+    constexpr int kMost = InputState::kMaxFingers;
+    for (int i = 0; i < kMost + 2; ++i) script->Add(InputEvent::FingerDown(i, {10.0f * i, 5}));
+    Frame();
+    ASSERT_EQ(input.touchCount(), kMost);
+    EXPECT_EQ(input.FindTouch(kMost), nullptr);
+    EXPECT_EQ(input.FindTouch(kMost + 1), nullptr);
+    ASSERT_EQ(static_cast<int>(input.StepTouches().size()), kMost);
+
+    // The ignored touches' moves and ups stay ignored, also once there is room again; a new
+    // down then takes the free place.
+    script->Add(InputEvent::FingerUp(0, {0, 5}))
+        .Add(InputEvent::FingerMove(kMost, {1, 1}))
+        .Add(InputEvent::FingerUp(kMost, {1, 1}))
+        .Add(InputEvent::FingerDown(kMost + 5, {7, 7}));
+    Frame();
+    EXPECT_EQ(input.FindTouch(kMost), nullptr);
+    ASSERT_EQ(input.touchCount(), kMost + 1) << "finger 0 ending, and the new one";
+    EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Ended);
+    ASSERT_NE(input.FindTouch(kMost + 5), nullptr);
+    EXPECT_EQ(input.FindTouch(kMost + 5)->phase, TouchPhase::Began);
+    Frame();
+    EXPECT_EQ(input.touchCount(), kMost);
+}
+
 // Notes what input its FixedUpdate and Update see, frame by frame.
 class InputProbe : public Component {
 public:

@@ -138,6 +138,55 @@ TEST(RecordedInputTest, AMalformedFileIsRefusedNamingFileAndLine) {
     EXPECT_NO_THROW(RecordedInput::Parse("splat-input 1\r\n\r\n# nothing yet\r\n", "ok.input"));
 }
 
+// n lines "1 finger-down i ..." for fingers first .. first + n - 1, after the header.
+std::string FingersDown(int first, int n, int frame = 1) {
+    std::string text;
+    for (int i = first; i < first + n; ++i)
+        text += std::to_string(frame) + " finger-down " + std::to_string(i) + " 10 " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST(RecordedInputTest, AFileWithMoreFingersDownAtOnceThanAScreenTakesIsRefusedAtTheLineOfTheOneTooMany) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // after "FILE:"; none: accepted
+    };
+    const Case cases[] = {
+        {"ten at once", FingersDown(0, 10), nullptr},
+        {"eleven at once", FingersDown(0, 11),
+         "12: finger 10 goes down while 10 fingers are down; a screen takes at most 10 at once"},
+        {"eleven over two frames", FingersDown(0, 10) + FingersDown(100, 1, 7),
+         "12: finger 100 goes down while 10 fingers are down; a screen takes at most 10 at once"},
+        {"one comes up first", FingersDown(0, 10) + "2 finger-up 3 1 1\n" + FingersDown(3, 1, 2), nullptr},
+        {"one is cancelled first", FingersDown(0, 10) + "2 finger-cancel 9 1 1\n" + FingersDown(10, 1, 3), nullptr},
+        {"a second down of a held finger is no new finger", FingersDown(0, 10) + FingersDown(4, 1, 2), nullptr},
+        {"an up of a finger not down frees nothing", FingersDown(0, 10) + "2 finger-up 50 1 1\n" + FingersDown(10, 1, 2),
+         "13: finger 10 goes down while 10 fingers are down; a screen takes at most 10 at once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "splat-input 1\n" + c.text;
+        if (!c.message) {
+            EXPECT_NO_THROW(RecordedInput::Parse(text, "many.input"));
+            continue;
+        }
+        try {
+            RecordedInput::Parse(text, "many.input");
+            ADD_FAILURE() << "accepted";
+        } catch (const InputFileError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("many.input:") + c.message);
+        }
+    }
+    // The held count is what is refused, not the fingers over a whole file: 64,000 taps one
+    // after another are fine.
+    std::string taps = "splat-input 1\n";
+    for (int i = 0; i < 64000; ++i)
+        taps += std::to_string(i + 1) + " finger-down " + std::to_string(i) + " 5 5\n" + std::to_string(i + 1) +
+                " finger-up " + std::to_string(i) + " 5 5\n";
+    EXPECT_NO_THROW(RecordedInput::Parse(taps, "taps.input"));
+}
+
 TEST(RecordedInputTest, MissingAndUnwritableFilesAreNamed) {
     const auto missing = TempFile("no_such_dir") / "x.input";
     try {

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "engine/input/InputState.h"
+#include "engine/input/RecordedInput.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/Renderer.h"
@@ -114,6 +117,32 @@ TEST_F(GameWindowTest, TouchFingersGetSmallIdsThatAreReusedOnceFree) {
     EXPECT_EQ(input().touchCount(), 2);
 }
 
+// A finger past the most the input takes is not passed on, nor its moves and release, so what
+// the window records can be replayed.
+TEST_F(GameWindowTest, AFingerPastTheMostTheInputTakesIsNotPassedOn) {
+    constexpr int kMost = InputState::kMaxFingers;
+    for (int i = 0; i <= kMost; ++i) Finger(SDL_FINGERDOWN, 500 + i, 0.05f * static_cast<float>(i), 0.5f);
+    Finger(SDL_FINGERMOTION, 500 + kMost, 0.9f, 0.9f);
+    Finger(SDL_FINGERUP, 500 + kMost, 0.9f, 0.9f);
+    const auto recording = std::filesystem::path(testing::TempDir()) / "splat_window_fingers.input";
+    input().StartRecording(recording);
+    Frame();
+    input().StopRecording();
+    EXPECT_EQ(input().touchCount(), kMost);
+    EXPECT_NO_THROW(RecordedInput::Load(recording)) << "the recording replays";
+    // Once one is up, the next finger down is the game's again (in the id it freed, from the
+    // frame after that one's end).
+    Finger(SDL_FINGERUP, 500, 0, 0.5f);
+    Finger(SDL_FINGERDOWN, 900, 0.5f, 0.25f);
+    Frame();
+    ASSERT_NE(input().FindTouch(0), nullptr);
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Ended);
+    Frame();
+    ASSERT_NE(input().FindTouch(0), nullptr);
+    EXPECT_EQ(input().FindTouch(0)->phase, TouchPhase::Began);
+    EXPECT_EQ(input().touchCount(), kMost);
+}
+
 TEST_F(GameWindowTest, LosingTheFocusLetsGoOfWhatIsHeld) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
@@ -193,6 +222,28 @@ TEST_F(GameWindowTest, TheOverlayDrawsAfterTheWorldInTheSameFrame) {
     EXPECT_EQ(frameSeen, world.time().frameCount());
 }
 
+TEST_F(GameWindowTest, EveryFrameTakesTheWorldsVerticalSyncChoiceAsTheSwapInterval) {
+    gl::Renderer renderer;
+    struct Case {
+        int asked;  // the world's vSyncCount
+        int kept;   // what the window asks of the context
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {0, 0}, {2, 2}, {-3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        world.SetVSyncCount(c.asked);
+        ASSERT_TRUE(window->RunFrame(renderer));
+        EXPECT_EQ(window->vSyncCount(), c.kept);
+        // Off is off whatever the driver; on is some sync, adaptive (-1) where the driver has it.
+        const int interval = window->swapInterval();
+        if (c.kept == 0) {
+            EXPECT_EQ(interval, 0);
+        } else if (interval != 0) {
+            EXPECT_TRUE(interval == -1 || interval >= 1) << interval;
+        }
+    }
+}
+
 TEST_F(GameWindowTest, F11SwitchesFullScreenAndBack) {
     ASSERT_FALSE(window->fullScreen());
     Key(SDLK_F11);
@@ -201,6 +252,37 @@ TEST_F(GameWindowTest, F11SwitchesFullScreenAndBack) {
     Key(SDLK_F11);
     Frame();
     EXPECT_FALSE(window->fullScreen());
+}
+
+// The world's screen is the size the window has, full screen, back and resized: what is drawn
+// fills the window and a click lands on the game pixel under it.
+TEST_F(GameWindowTest, TheScreenFollowsTheWindowThroughFullScreenAndResizes) {
+    const Vec2 windowed = window->windowSize();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();  // the window whose context draws
+    ASSERT_NE(sdl, nullptr);
+    const auto expectScreenIsTheWindow = [&](const char* what, Vec2 size) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(window->windowSize(), size);
+        const Vec2 d = window->drawableSize();
+        EXPECT_EQ(Screen::Of(world).width(), static_cast<int>(d.x));
+        EXPECT_EQ(Screen::Of(world).height(), static_cast<int>(d.y));
+        EXPECT_EQ(window->target().width, static_cast<int>(d.x));
+        EXPECT_EQ(window->target().height, static_cast<int>(d.y));
+        Mouse(SDL_MOUSEMOTION, 30, 20);
+        Frame();
+        EXPECT_EQ(input().mousePosition(), Vec2(30 * d.x / size.x, d.y - 20 * d.y / size.y));
+    };
+    Key(SDLK_F11);
+    Frame();
+    expectScreenIsTheWindow("full screen", {static_cast<float>(display.w), static_cast<float>(display.h)});
+    Key(SDLK_F11);
+    Frame();
+    expectScreenIsTheWindow("windowed again", windowed);
+    SDL_SetWindowSize(sdl, 700, 400);  // dragged to a landscape shape
+    Frame();
+    expectScreenIsTheWindow("resized", {700, 400});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/CanvasFit.h"
 #include "engine/ui/Text.h"
@@ -38,6 +40,21 @@ TEST(CanvasFitScale, FollowsWidthHeightOrABlendInLogSpace) {
     CanvasFit fit;
     EXPECT_EQ(fit.referenceSize, Vec2(1080, 1920));
     EXPECT_EQ(fit.match, 0);
+    EXPECT_EQ(fit.mode, CanvasFitMode::MatchWidthOrHeight);
+}
+
+TEST(CanvasFitScale, ExpandKeepsTheWholeReferenceOnScreensOfAnyShape) {
+    const Vec2 reference{1080, 1920};
+    const Vec2 screens[] = {{1080, 1920}, {540, 960}, {1080, 2340}, {1920, 1080}, {2340, 1080},
+                            {994, 1766}, {1536, 2048}, {777, 333},  {1, 5000}};
+    for (const Vec2& screen : screens) {
+        SCOPED_TRACE(::testing::Message() << screen.x << " x " << screen.y);
+        const float s = CanvasFit::ScaleFor(screen, reference, 0.3f, CanvasFitMode::Expand);
+        // The reference fits on both sides and touches one of them.
+        EXPECT_LE(reference.x * s, screen.x * (1 + 1e-5f));
+        EXPECT_LE(reference.y * s, screen.y * (1 + 1e-5f));
+        EXPECT_NEAR(std::max(reference.x * s / screen.x, reference.y * s / screen.y), 1, 1e-5f);
+    }
 }
 
 class CanvasFitTest : public ui_testing::UIFixture {

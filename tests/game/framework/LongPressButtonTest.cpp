@@ -60,6 +60,37 @@ TEST_F(LongPressButtonTest, TheLongPressBeginsInTheFrameTheHeldTimeReachesTheDur
     EXPECT_FALSE(button->isLongTap());
 }
 
+TEST_F(LongPressButtonTest, ThePressTurnsLongOnTheStepThatCompletesTheDurationWhateverTheRounding) {
+    struct Case {
+        float duration;
+        float step;
+        int longFrame;  // counted from the press's frame, which is frame 1
+    };
+    // Frame rates whose steps are not exact in binary, and durations that are whole steps.
+    const Case cases[] = {
+        {1.0f, 1.0f / 60, 61},  {2.0f, 1.0f / 60, 121}, {0.5f, 1.0f / 60, 31}, {1.0f, 1.0f / 30, 31},
+        {0.1f, 1.0f / 60, 7},   {1.0f, 0.02f, 51},      {3.0f, 0.02f, 151},    {10.0f, 1.0f / 60, 601},
+        {1.0f, 1.0f / 120, 121}, {0.3f, 0.1f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " s at steps of " << c.step << " s");
+        engine::FieldsOf<LongPressButton>().Load(*button, engine::Json{{"LongPressDuration", c.duration}}, nullptr);
+        script->Add(InputEvent::FingerDown(1, {200, 200}));
+        int longFrame = 0;
+        for (int frame = 1; frame <= c.longFrame + 5 && longFrame == 0; ++frame) {
+            log.clear();
+            world.StepFrame(c.step);
+            if (!log.empty()) {
+                EXPECT_EQ(log, Log{"begin"});
+                longFrame = frame;
+            }
+        }
+        EXPECT_EQ(longFrame, c.longFrame);
+        script->Add(InputEvent::FingerUp(1, {200, 200}));
+        EXPECT_EQ(Quiet(), Log{"end"});
+    }
+}
+
 TEST_F(LongPressButtonTest, ANoDurationPressIsLongInTheFrameAfterTheDownAtTheEarliest) {
     engine::FieldsOf<LongPressButton>().Load(*button, engine::Json{{"LongPressDuration", 0}}, nullptr);
     EXPECT_TRUE(Step(InputEvent::MouseDown(0, {200, 200})).empty());

@@ -151,6 +151,33 @@ TEST_F(UnsafeAreaAnchorTest, ASelfOnlyAnchorInsetsItsOwnElementUnderACanvas) {
     ExpectInset(l, 40);
 }
 
+// A stretched panel that shrinks takes what is pinned inside it along: a button pinned to its
+// left or right side moves in with that side, one pinned to its middle stays.
+TEST_F(UnsafeAreaAnchorTest, WhatIsPinnedInsideAShrinkingPanelMovesInWithItsSide) {
+    SetMargin(40);
+    MakeMask();
+    Canvas& canvas = MakeCanvas("Hud");
+    UIRect& panel = MakeElement("Panel", canvas.sceneObject(), 0, 1);
+    panel.sceneObject().AddComponent<UnsafeAreaAnchor>().IsSelfOnly = true;
+    UIRect& left = MakeElement("Left", panel.sceneObject(), 0, 0);
+    UIRect& right = MakeElement("Right", panel.sceneObject(), 1, 1);
+    UIRect& centred = MakeElement("Centred", panel.sceneObject(), 0.5f, 0.5f);
+    UIRect& inner = MakeElement("Inner", right.sceneObject(), 0, 0);  // below the pinned one, it rides along
+    const Rect panelBefore = panel.ScreenRect(), leftBefore = left.ScreenRect(), rightBefore = right.ScreenRect(),
+               centredBefore = centred.ScreenRect(), innerBefore = inner.ScreenRect();
+    testing_support::Step(world);
+    EXPECT_FLOAT_EQ(panel.ScreenRect().x, panelBefore.x + 40);
+    EXPECT_FLOAT_EQ(panel.ScreenRect().width, panelBefore.width - 80);
+    EXPECT_FLOAT_EQ(left.ScreenRect().x, leftBefore.x + 40);
+    EXPECT_FLOAT_EQ(right.ScreenRect().x, rightBefore.x - 40);
+    EXPECT_FLOAT_EQ(centred.ScreenRect().x, centredBefore.x);
+    EXPECT_FLOAT_EQ(inner.ScreenRect().x, innerBefore.x - 40);
+    // Their own places, read against the panel, are the ones the data gave.
+    EXPECT_FLOAT_EQ(left.anchoredPosition().x, 10);
+    EXPECT_FLOAT_EQ(right.anchoredPosition().x, -10);
+    EXPECT_FLOAT_EQ(left.ScreenRect().y, leftBefore.y);
+}
+
 // A child of an anchored canvas with an element anchor of its own is inset once, not twice.
 TEST_F(UnsafeAreaAnchorTest, AnElementUnderAnAnchoredCanvasIsInsetOnce) {
     for (const bool canvasAnchorFirst : {true, false}) {
