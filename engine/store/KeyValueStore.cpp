@@ -384,6 +384,7 @@ bool KeyValueStore::Write(sqlite3* db, std::string_view key, std::string_view va
 
 std::optional<std::string> KeyValueStore::Read(std::string_view key) {
     std::lock_guard lock(mutex_);
+    const bool failedBefore = unsettled_.contains(key);
     Unsettle(key);  // until the read below gives an answer
     sqlite3* db = Open();
     if (!db) return std::nullopt;
@@ -402,7 +403,9 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) {
         Fail("cannot read '" + std::string(key) + "'", rc);
         return std::nullopt;
     }
-    Settle(key);
+    // A value found after a failed look-up stays refused: whoever asked first took it for
+    // absent, and would write over it.
+    if (!failedBefore) Settle(key);
     const auto* data = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
     const int size = sqlite3_column_bytes(s.get(), 0);
     return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
@@ -410,6 +413,7 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) {
 
 bool KeyValueStore::Exists(std::string_view key) {
     std::lock_guard lock(mutex_);
+    const bool failedBefore = unsettled_.contains(key);
     Unsettle(key);  // until the look-up below gives an answer
     sqlite3* db = Open();
     if (!db) return false;
@@ -424,7 +428,9 @@ bool KeyValueStore::Exists(std::string_view key) {
         Fail("cannot look up '" + std::string(key) + "'", rc);
         return false;
     }
-    Settle(key);
+    // Found absent, nothing can be overwritten; found present after a failed look-up, it stays
+    // refused (as in Read).
+    if (rc == SQLITE_DONE || !failedBefore) Settle(key);
     return rc == SQLITE_ROW;
 }
 

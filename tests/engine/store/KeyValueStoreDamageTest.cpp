@@ -280,9 +280,10 @@ const Outage kOutages[] = {
      [](const fs::path& file) { RawDb(file).Exec("ALTER TABLE hidden RENAME TO entries"); }},
 };
 
-// A key whose check failed is not written until a check of it succeeds: a caller that reads
-// "absent" into "write a fresh value" cannot overwrite a value that was there all along.
-TEST_F(KeyValueStoreDamageTest, AKeyThatCouldNotBeCheckedIsNotWrittenUntilACheckSucceeds) {
+// A key whose check failed is not written for the rest of the run, unless it is found absent or
+// removed: a caller that reads "absent" into "write a fresh value" cannot overwrite a value that
+// was there all along.
+TEST_F(KeyValueStoreDamageTest, AKeyThatCouldNotBeCheckedIsNotWrittenInThatRun) {
     using Check = std::function<bool(KeyValueStore&)>;
     const std::pair<const char*, Check> checks[] = {
         {"Exists", [](KeyValueStore& s) { return s.Exists("k"); }},
@@ -315,10 +316,20 @@ TEST_F(KeyValueStoreDamageTest, AKeyThatCouldNotBeCheckedIsNotWrittenUntilACheck
             EXPECT_TRUE(Kept().empty());  // a passing failure is no damage
             EXPECT_EQ(KeyValueStore(dir).Read("k"), "progress");
 
+            // Found now, the value still is not written over in this run: whoever met the
+            // failure went on without it. The next run (another folder set) reads and writes it.
             EXPECT_TRUE(check(store));
+            {
+                LogCapture log;
+                EXPECT_FALSE(store.Store("k", "next"));
+                EXPECT_EQ(log.Count(LogLevel::Error), 1);
+            }
+            EXPECT_EQ(store.Read("k"), "progress");
+            EXPECT_EQ(store.Read("other"), "2");
+            store.SetFolder(dir);
+            EXPECT_EQ(store.Read("k"), "progress");
             EXPECT_TRUE(store.Store("k", "next"));
             EXPECT_EQ(store.Read("k"), "next");
-            EXPECT_EQ(store.Read("other"), "2");
         }
     }
 }
