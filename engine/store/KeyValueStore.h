@@ -20,6 +20,10 @@
 //   was committed. Only the first of a run of failed writes is logged, so a game that saves
 //   often does not fill its log with one line per save; a write that succeeds again is logged
 //   as such and ends the run. A failed Check() starts such a run.
+// - A new store is made whole under another name and then put in place, so an empty (0-byte)
+//   store file is never one of ours half-made: it is kept aside as damage, like a broken one.
+// - Each save is folded from the log into the file, and the log is cut back when it restarts,
+//   so it stays a page or two however often the game saves.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -73,6 +77,7 @@ private:
     bool CheckWritable();                                       // under mutex_
     bool Write(sqlite3* db, std::string_view key, std::string_view value);  // under mutex_
     Verdict Connect(const std::filesystem::path& path, std::string& reason);  // reason: set when Damaged
+    bool CreateFresh(const std::filesystem::path& path);  // a new store with its table, put in place whole
     Verdict Inspect(std::string& reason);
     bool PutAside(const std::filesystem::path& path, const std::string& reason);
     void Fail(const std::string& what, int code);
