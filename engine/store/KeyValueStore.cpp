@@ -176,12 +176,10 @@ sqlite3* KeyValueStore::Open() {
 
 // The store's table, and the way every connection to it writes: WAL keeps the last committed
 // value readable whatever happens to a writer mid-commit; FULL syncs each commit so it also
-// survives a power cut; the log is cut back to nothing whenever it restarts, so it holds no more
-// than the saves since the last checkpoint.
+// survives a power cut.
 constexpr const char* kStoreSetupSql =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=FULL;"
-    "PRAGMA journal_size_limit=0;"
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
 
 bool KeyValueStore::CreateFresh(const std::filesystem::path& path) {
@@ -418,10 +416,12 @@ bool KeyValueStore::Store(std::string_view key, std::string_view value) {
         return false;
     }
     const bool stored = db && Write(db, key, value);
-    // The committed value is in the log; folding it into the file now keeps the log from
+    // The committed value is in the log; folding it into the file now lets the next save
+    // start the log again from its beginning, so the log stays a page or two instead of
     // growing by a page a save. It never waits for a reader, and one that fails (a reader in
     // the way, a full disk) loses nothing: the log still holds the value, the next save tries
-    // again.
+    // again. (Cutting the log's file back as well, with a journal size limit, lost the last
+    // saves to a kill now and then: scripts/kill-save.sh.)
     if (stored) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     EndWrite(stored);
     return stored;

@@ -22,8 +22,8 @@
 //   as such and ends the run. A failed Check() starts such a run.
 // - A new store is made whole under another name and then put in place, so an empty (0-byte)
 //   store file is never one of ours half-made: it is kept aside as damage, like a broken one.
-// - Each save is folded from the log into the file, and the log is cut back when it restarts,
-//   so it stays a page or two however often the game saves.
+// - Each save is folded from the log into the file, so the next one starts the log again from
+//   its beginning: it stays a page or two however often the game saves.
 #include <filesystem>
 #include <memory>
 #include <mutex>
