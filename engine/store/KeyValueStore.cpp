@@ -177,10 +177,12 @@ sqlite3* KeyValueStore::Open() {
 // The store's table, and the way every connection to it writes: WAL keeps the last committed
 // value readable whatever happens to a writer mid-commit; FULL syncs each commit so it also
 // survives a power cut.
+namespace {
 constexpr const char* kStoreSetupSql =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=FULL;"
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
+}  // namespace
 
 bool KeyValueStore::CreateFresh(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
