@@ -20,6 +20,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/RecordedInput.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/TreePrinter.h"
 #include "engine/scene/World.h"
 #include "game/characters/CharacterView.h"
@@ -110,7 +111,10 @@ public:
     StagePin(const StagePin&) = delete;
     StagePin& operator=(const StagePin&) = delete;
 
-    bool BeforeScene(bool ownDataFolder, std::ostream& err) {
+    // K is checked against the stages the scene ships before anything is written: a refused
+    // option leaves the record (and the folders) as they were.
+    bool BeforeScene(engine::World& world, const std::string& scene, bool ownDataFolder, std::ostream& err) {
+        if (!Validate(world, scene, err)) return false;
         engine::KeyValueStore& store = engine::KeyValueStore::Default();
         if (!ownDataFolder) {
             std::string pattern = (std::filesystem::temp_directory_path() / "splatdash-stage-XXXXXX").string();
@@ -133,13 +137,36 @@ public:
         return true;
     }
 
-    bool AfterScene(engine::World& world, const std::string& scene, std::ostream& err) {
-        controller_ = world.FindObjectOfType<game::StageController>(true);
-        if (!controller_) {
+    void AfterScene(engine::World& world) { controller_ = world.FindObjectOfType<game::StageController>(true); }
+
+    void AfterAttempt(const AttemptRecord& attempt) {
+        if (attempt.won() && controller_) controller_->Initialize(stage_ - 1);
+    }
+
+private:
+    // The scene's data, read and built apart from the world (nothing of it wakes), tells how
+    // many stages its stage controller holds.
+    bool Validate(engine::World& world, const std::string& scene, std::ostream& err) const {
+        std::vector<std::unique_ptr<engine::SceneObject>> objects;
+        try {
+            objects = engine::SceneLoader(world).LoadScene(scene);
+        } catch (const engine::LoadError& e) {
+            err << "error: " << e.what() << "\n";
+            return false;
+        }
+        const game::StageController* controller = nullptr;
+        for (const auto& o : objects) {
+            const auto found = o->GetComponentsInChildren<game::StageController>(true);
+            if (!found.empty()) {
+                controller = found.front();
+                break;
+            }
+        }
+        if (!controller) {
             err << "error: --stage needs a scene with stages; '" << scene << "' has none\n";
             return false;
         }
-        const int stages = static_cast<int>(controller_->stageTemplateList.size());
+        const int stages = static_cast<int>(controller->stageTemplateList.size());
         if (stage_ > stages) {
             err << "error: --stage " << stage_ << ": '" << scene << "' has stages 1 to " << stages << "\n";
             return false;
@@ -147,11 +174,6 @@ public:
         return true;
     }
 
-    void AfterAttempt(const AttemptRecord& attempt) {
-        if (attempt.won() && controller_) controller_->Initialize(stage_ - 1);
-    }
-
-private:
     int stage_;
     std::filesystem::path temporary_;
     std::filesystem::path previous_;
@@ -224,7 +246,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
     std::optional<StagePin> pin;
     if (options.stage > 0) {
         pin.emplace(options.stage);
-        if (!pin->BeforeScene(!options.dataDir.empty(), err)) return 1;
+        if (!pin->BeforeScene(world, options.scene, !options.dataDir.empty(), err)) return 1;
     }
     try {
         world.LoadScene(options.scene);
@@ -232,7 +254,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
         err << "error: " << e.what() << "\n";
         return 1;
     }
-    if (pin && !pin->AfterScene(world, options.scene, err)) return 1;
+    if (pin) pin->AfterScene(world);
     const engine::EventTally events;
     MatchLog match(world);
     if (options.matches > 0 && !match.hasMatch()) {

@@ -5,6 +5,7 @@
 
 #include "app/bot/PlayerBot.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputState.h"
 #include "engine/scene/TreePrinter.h"
 #include "game/characters/CharacterControllerBase.h"
 #include "game/characters/CharacterView.h"
@@ -109,9 +110,11 @@ void MatchLog::End(Outcome outcome, int standing) {
     a.characters = model_->characterInfoList ? static_cast<int>(model_->characterInfoList->size()) : 0;
     a.hitsGiven = hitsGiven_;
     a.hitsTaken = hitsTaken_;
-    // The bot gives up in the first frame that begins past its limit; whatever ends the attempt
-    // from then on is its giving up.
-    a.gaveUp = frameStart_ - start_ >= bot::PlayerBot::kGiveUpSeconds;
+    // Only the bot gives up, in the first frame that begins past its limit; whatever ends the
+    // attempt from then on, but a win, is its giving up. A person or a replay just took long.
+    const bool botPlays =
+        dynamic_cast<const bot::PlayerBot*>(engine::InputState::Of(probe_.world()).source()) != nullptr;
+    a.gaveUp = botPlays && outcome != Outcome::Success && frameStart_ - start_ >= bot::PlayerBot::kGiveUpSeconds;
     attempts_.push_back(a);
 }
 

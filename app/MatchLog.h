@@ -23,7 +23,7 @@ struct AttemptRecord {
     int characters = 0;
     int hitsGiven = 0;  // balls of the player that hit a rival
     int hitsTaken = 0;  // balls that hit the player
-    bool gaveUp = false;  // it had run past the bot's time limit
+    bool gaveUp = false;  // the bot played and gave it up, past its time limit (never a win)
 
     bool won() const { return outcome == Outcome::Success; }
     // "attempt 3: stage 2, Success, 41.23 s, 2 of 5 standing, hits given 3, taken 1"

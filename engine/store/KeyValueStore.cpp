@@ -1,9 +1,11 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -172,7 +174,70 @@ sqlite3* KeyValueStore::Open() {
     return verdict == Verdict::Sound ? db_.get() : nullptr;
 }
 
+// The store's table, and the way every connection to it writes: WAL keeps the last committed
+// value readable whatever happens to a writer mid-commit; FULL syncs each commit so it also
+// survives a power cut.
+namespace {
+constexpr const char* kStoreSetupSql =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=FULL;"
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
+}  // namespace
+
+bool KeyValueStore::CreateFresh(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    // Made under a name of its own and linked into place once it holds its table, so that a
+    // kill while it is made never leaves an empty file where the store belongs: an empty store
+    // file is one that something cut short.
+    const fs::path making = path.string() + ".new";
+    std::error_code ec;
+    fs::remove(making, ec);
+    for (const char* side : kSideFiles) fs::remove(making.string() + side, ec);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(making.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, DbDeleter> db(raw);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), kStoreSetupSql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Report("Save store '" + path.string() + "': cannot make it: " +
+               std::string(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)));
+        db.reset();
+        fs::remove(making, ec);
+        return false;
+    }
+    // Closing the only connection folds the log into the file and removes it.
+    rc = sqlite3_close(db.release());
+    if (rc != SQLITE_OK) {
+        Report("Save store '" + path.string() + "': cannot make it: " + std::string(sqlite3_errstr(rc)));
+        return false;
+    }
+    // A link, not a rename: a store another process made meanwhile is never replaced.
+    if (link(making.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        Report("Save store '" + path.string() + "': cannot put the new store in place: " +
+               std::generic_category().message(errno));
+        fs::remove(making, ec);
+        return false;
+    }
+    fs::remove(making, ec);
+    if (const int dir = open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
 KeyValueStore::Verdict KeyValueStore::Connect(const std::filesystem::path& path, std::string& reason) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status)) {
+        if (!CreateFresh(path)) return Verdict::Failed;
+    } else if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec) {
+        // Never one this store made (a new one holds its table from the start, and the file
+        // never shrinks): something cut it short. Damage to say, not "no record"; SQLite would
+        // not even read a log beside it, which goes aside with it.
+        reason = "it is empty (0 bytes)";
+        return Verdict::Damaged;
+    }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
@@ -192,13 +257,7 @@ KeyValueStore::Verdict KeyValueStore::Connect(const std::filesystem::path& path,
         db_.reset();
         return verdict;
     }
-    // WAL keeps the last committed value readable whatever happens to a writer mid-commit;
-    // FULL syncs each commit so it also survives a power cut.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
-    const int setupRc = sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr);
+    const int setupRc = sqlite3_exec(db_.get(), kStoreSetupSql, nullptr, nullptr, nullptr);
     if (setupRc != SQLITE_OK) {
         Fail("cannot prepare the database", setupRc);
         db_.reset();
@@ -359,6 +418,13 @@ bool KeyValueStore::Store(std::string_view key, std::string_view value) {
         return false;
     }
     const bool stored = db && Write(db, key, value);
+    // The committed value is in the log; folding it into the file now lets the next save
+    // start the log again from its beginning, so the log stays a page or two instead of
+    // growing by a page a save. It never waits for a reader, and one that fails (a reader in
+    // the way, a full disk) loses nothing: the log still holds the value, the next save tries
+    // again. (Cutting the log's file back as well, with a journal size limit, lost the last
+    // saves to a kill now and then: scripts/kill-save.sh.)
+    if (stored) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     EndWrite(stored);
     return stored;
 }
@@ -384,6 +450,7 @@ bool KeyValueStore::Write(sqlite3* db, std::string_view key, std::string_view va
 
 std::optional<std::string> KeyValueStore::Read(std::string_view key) {
     std::lock_guard lock(mutex_);
+    const bool failedBefore = unsettled_.contains(key);
     Unsettle(key);  // until the read below gives an answer
     sqlite3* db = Open();
     if (!db) return std::nullopt;
@@ -402,7 +469,9 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) {
         Fail("cannot read '" + std::string(key) + "'", rc);
         return std::nullopt;
     }
-    Settle(key);
+    // A value found after a failed look-up stays refused: whoever asked first took it for
+    // absent, and would write over it.
+    if (!failedBefore) Settle(key);
     const auto* data = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
     const int size = sqlite3_column_bytes(s.get(), 0);
     return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
@@ -410,6 +479,7 @@ std::optional<std::string> KeyValueStore::Read(std::string_view key) {
 
 bool KeyValueStore::Exists(std::string_view key) {
     std::lock_guard lock(mutex_);
+    const bool failedBefore = unsettled_.contains(key);
     Unsettle(key);  // until the look-up below gives an answer
     sqlite3* db = Open();
     if (!db) return false;
@@ -424,7 +494,9 @@ bool KeyValueStore::Exists(std::string_view key) {
         Fail("cannot look up '" + std::string(key) + "'", rc);
         return false;
     }
-    Settle(key);
+    // Found absent, nothing can be overwritten; found present after a failed look-up, it stays
+    // refused (as in Read).
+    if (rc == SQLITE_DONE || !failedBefore) Settle(key);
     return rc == SQLITE_ROW;
 }
 

@@ -11,13 +11,19 @@
 //   renamed aside to "<file>.damaged-<UTC time>" (with its -wal, -shm and -journal files, never
 //   over an existing file), the move is logged with both paths, and a fresh store starts.
 // - A key whose Read or Exists failed (as opposed to finding it cleanly absent) may still hold a
-//   value, so Store refuses it (logged, false) until a Read or Exists of it succeeds or it is
+//   value, so Store refuses it (logged, false) until a Read or Exists finds it absent or it is
 //   removed, so a caller that reads "absent" as "write a fresh value" cannot overwrite what is
-//   there. Such keys are remembered in memory until SetFolder.
+//   there. A value found there later does not lift the refusal: the caller that met the failure
+//   went on without it and would write over it. Such keys are remembered in memory until
+//   SetFolder, so a value that could not be read is never overwritten in that run.
 // - A write that fails (a full disk, a folder that became read-only) leaves the last value that
 //   was committed. Only the first of a run of failed writes is logged, so a game that saves
 //   often does not fill its log with one line per save; a write that succeeds again is logged
 //   as such and ends the run. A failed Check() starts such a run.
+// - A new store is made whole under another name and then put in place, so an empty (0-byte)
+//   store file is never one of ours half-made: it is kept aside as damage, like a broken one.
+// - Each save is folded from the log into the file, so the next one starts the log again from
+//   its beginning: it stays a page or two however often the game saves.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -71,6 +77,7 @@ private:
     bool CheckWritable();                                       // under mutex_
     bool Write(sqlite3* db, std::string_view key, std::string_view value);  // under mutex_
     Verdict Connect(const std::filesystem::path& path, std::string& reason);  // reason: set when Damaged
+    bool CreateFresh(const std::filesystem::path& path);  // a new store with its table, put in place whole
     Verdict Inspect(std::string& reason);
     bool PutAside(const std::filesystem::path& path, const std::string& reason);
     void Fail(const std::string& what, int code);

@@ -89,9 +89,23 @@ void DialogManager::OnClick(const engine::Ref<GeneralDialog>& dialog, ButtonType
 engine::Routine DialogManager::Close(engine::Ref<GeneralDialog> dialog, std::function<void()> afterClose) {
     GeneralDialog* d = dialog.Get();
     if (!d) co_return;
-    // The dialog is destroyed only once its closing has finished, after the caller heard of it.
-    std::function<void()> finish = [dialog, afterClose] {
+    std::erase_if(closingDialogs, [](const Closing& c) { return !c.dialog; });
+    closingDialogs.push_back({dialog, {}});
+    // The dialog is destroyed only once its closing has finished, after the callers heard of it.
+    const engine::Ref<DialogManager> self(this);
+    std::function<void()> finish = [self, dialog, afterClose] {
+        std::vector<std::function<void()>> later;
+        if (DialogManager* m = self.Get()) {
+            const auto it = std::find_if(m->closingDialogs.begin(), m->closingDialogs.end(),
+                                         [&](const Closing& c) { return c.dialog == dialog; });
+            if (it != m->closingDialogs.end()) {
+                later = std::move(it->listeners);
+                m->closingDialogs.erase(it);
+            }
+        }
         if (afterClose) afterClose();
+        for (const auto& listener : later)
+            if (listener) listener();
         if (GeneralDialog* alive = dialog.Get()) alive->Dismiss();
     };
     // Built before the wait: a temporary inside the awaited expression would outlive its frame.
@@ -99,13 +113,27 @@ engine::Routine DialogManager::Close(engine::Ref<GeneralDialog> dialog, std::fun
     co_await std::move(closing);
 }
 
+GeneralDialog* DialogManager::FindLive(const GeneralDialog* dialog) const {
+    for (GeneralDialog* d : world().FindObjectsOfType<GeneralDialog>(true))
+        if (d == dialog) return d;
+    return nullptr;
+}
+
 void DialogManager::Dismiss(GeneralDialog* dialog, std::function<void()> onCompleteListener) {
-    if (!dialog) {
+    // Only the address is compared: the caller's pointer may outlive the dialog.
+    GeneralDialog* live = dialog ? FindLive(dialog) : nullptr;
+    if (!live) {
         if (onCompleteListener) onCompleteListener();
         return;
     }
-    Forget(*dialog);
-    StartRoutine(Close(engine::Ref<GeneralDialog>(dialog), std::move(onCompleteListener)));
+    for (Closing& c : closingDialogs) {
+        if (c.dialog.Get() == live) {
+            c.listeners.push_back(std::move(onCompleteListener));
+            return;
+        }
+    }
+    Forget(*live);
+    StartRoutine(Close(engine::Ref<GeneralDialog>(live), std::move(onCompleteListener)));
 }
 
 void DialogManager::Forget(const GeneralDialog& dialog) {

@@ -65,7 +65,8 @@ public:
                                     std::move(enterAnimationCompleteEvent), {buttonTypes...}));
     }
 
-    // Closes from code; with no dialog the listener runs at once.
+    // Closes from code; with no dialog, or one that is gone already, the listener runs at once.
+    // A dialog that is closing already goes on closing; the listener runs when it has closed.
     void Dismiss(GeneralDialog* dialog, std::function<void()> onCompleteListener);
     template <class T>
     void Dismiss(T* dialog, std::function<void()> onCompleteListener) {
@@ -100,6 +101,9 @@ public:
 private:
     const GeneralDialog* FindTemplate(std::type_index type) const;
     void Forget(const GeneralDialog& dialog);
+    // The live dialog at that address, found without reading through the pointer: a dialog
+    // this manager destroyed leaves its callers holding freed memory.
+    GeneralDialog* FindLive(const GeneralDialog* dialog) const;
     void OnClick(const engine::Ref<GeneralDialog>& dialog, ButtonType type, const OnComplete& onCompleteListener);
     engine::Routine Close(engine::Ref<GeneralDialog> dialog, std::function<void()> afterClose);
 
@@ -107,6 +111,13 @@ private:
     std::function<void(const std::string&)> defaultOnPlaySoundListener;
     std::vector<std::shared_ptr<DialogContainer>> dialogContainers;
     std::map<ButtonType, ButtonDesc> defaultButtonDescs;
+    // Dialogs playing their closing animation, each with the listeners of the dismissals that
+    // came while it closed; they run after the closing's own.
+    struct Closing {
+        engine::Ref<GeneralDialog> dialog;
+        std::vector<std::function<void()>> listeners;
+    };
+    std::vector<Closing> closingDialogs;
 };
 
 }  // namespace game

@@ -53,13 +53,15 @@ void Fade::Run(bool in, bool white, float duration, Listener listener) {
     isWhite_ = white;
     isIn_ = in;
     if (duration < 0) duration = fadeDuration;
-    engine::TweenEngine& tweens = engine::TweenEngine::Of(world());
-    tweens.Kill(*image, false);
     if (duration == 0) {
+        // An instant fade leaves a running one alone: it goes on and its listener still runs
+        // (a scene change waiting on it would otherwise never come, under a cover that stays).
         image->color.a = endAlpha;
         Finish(in, listener);
         return;
     }
+    // A timed fade takes over: the running one ends here, its listener dropped.
+    engine::TweenEngine::Of(world()).Kill(*image, false);
     engine::tweens::Fade(world(), *image, endAlpha, duration)->OnComplete([in, listener] { Finish(in, listener); });
 }
 

@@ -7,6 +7,8 @@
 
 #include "app/bot/PlayerBot.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputState.h"
+#include "engine/input/RecordedInput.h"
 #include "game/characters/CharacterControllerBase.h"
 #include "game/characters/CharacterView.h"
 #include "game/match/GameVariant.h"
@@ -142,11 +144,32 @@ TEST_F(MatchLogTest, AModelReplacedInPlayEndsTheAttemptAsARetry) {
 }
 
 // The bot gives up in the first frame that begins past its limit: an end in that frame or later
-// is its giving up, an end in the frame before is not.
-TEST_F(MatchLogTest, AnAttemptEndedPastTheBotsLimitSaysItGaveUp) {
+// is its giving up, an end in the frame before is not. Only the bot gives up: a replayed
+// attempt that runs as long is not, and a win is a win however long it took.
+TEST_F(MatchLogTest, OnlyTheBotsAttemptsEndedPastItsLimitSayItGaveUp) {
     const double frame = world.project().headlessFrameTime;
-    for (const bool pastTheLimit : {false, true}) {
-        SCOPED_TRACE(pastTheLimit);
+    struct Case {
+        const char* name;
+        bool bot;
+        bool pastTheLimit;
+        Status end;
+        bool gaveUp;
+    };
+    const Case cases[] = {
+        {"the bot, just before its limit", true, false, Status::DeathPlayer, false},
+        {"the bot, past its limit", true, true, Status::DeathPlayer, true},
+        {"the bot, a win past its limit", true, true, Status::Success, false},
+        {"a replay, past the limit", false, true, Status::DeathPlayer, false},
+        {"a replay, a win past the limit", false, true, Status::Success, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::InputState& input = engine::InputState::Of(world);
+        if (c.bot) {
+            input.SetSource(std::make_unique<bot::PlayerBot>(world, 3));
+        } else {
+            input.SetSource(engine::RecordedInput::Parse("splat-input 1\n", "replay.input"));
+        }
         auto model = NewAttempt(*thrower, *target, 1);
         app::MatchLog match(world);
         const double start = world.time().timeAsDouble();
@@ -155,16 +178,16 @@ TEST_F(MatchLogTest, AnAttemptEndedPastTheBotsLimitSaysItGaveUp) {
             world.StepFrames(1);
             match.AfterFrame();
         }
-        if (pastTheLimit) {
+        if (c.pastTheLimit) {
             world.StepFrames(1);
             match.AfterFrame();
         }
-        model->inGameStatus = Status::DeathPlayer;
+        model->inGameStatus = c.end;
         world.StepFrames(1);
         match.AfterFrame();
         ASSERT_EQ(match.attempts().size(), 1u);
-        EXPECT_EQ(match.attempts().front().gaveUp, pastTheLimit);
-        EXPECT_EQ(match.attempts().front().Line().find(", gave up after 150 s") != std::string::npos, pastTheLimit);
+        EXPECT_EQ(match.attempts().front().gaveUp, c.gaveUp);
+        EXPECT_EQ(match.attempts().front().Line().find(", gave up after 150 s") != std::string::npos, c.gaveUp);
     }
 }
 

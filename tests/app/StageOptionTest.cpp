@@ -75,18 +75,37 @@ TEST(StageOptionTest, WithADataFolderTheRecordThereSaysTheStage) {
     EXPECT_EQ(StoredRecord(folder.path()), "{\"stageGroupId\":3}");
 }
 
-TEST(StageOptionTest, AStageTheSceneDoesNotHaveIsRefused) {
-    testing_support::TempFolder folder("stage-option-missing");
-    const ProcessRun run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "6",
-                                   "--data-dir", folder.path().string()});
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("error: --stage 6: 'InGame' has stages 1 to 5"), std::string::npos) << run.output;
-    EXPECT_TRUE(Attempts(run.output).empty());
-    const ProcessRun noStages = Splatdash("", {"--headless", "--scene", "Game", "--stage", "1", "--frames", "1",
-                                        "--data-dir", folder.path().string()});
-    EXPECT_EQ(noStages.status, 1) << noStages.output;
-    EXPECT_NE(noStages.output.find("error: --stage needs a scene with stages; 'Game' has none"), std::string::npos)
-        << noStages.output;
+// A refused --stage changes nothing: the record in the data folder keeps the stage it held.
+// The stages are those the scene ships, counted from its stage controller.
+TEST(StageOptionTest, AStageTheSceneDoesNotHaveIsRefusedAndTheRecordStaysAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"past the last stage", {"--scene", "InGame", "--bot", "--matches", "1", "--stage", "6"},
+         "error: --stage 6: 'InGame' has stages 1 to 5"},
+        {"a scene without stages", {"--scene", "Title", "--stage", "2", "--frames", "1"},
+         "error: --stage needs a scene with stages; 'Title' has none"},
+        {"another scene without stages", {"--scene", "Game", "--stage", "1", "--frames", "1"},
+         "error: --stage needs a scene with stages; 'Game' has none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder folder("stage-option-refused");
+        {
+            engine::KeyValueStore store(folder.path());
+            ASSERT_TRUE(store.Store(templates::SaveData().FileName, "{\"stageGroupId\":4}"));
+        }
+        std::vector<std::string> args = {"--headless", "--data-dir", folder.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessRun run = Splatdash("", args);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_TRUE(Attempts(run.output).empty());
+        EXPECT_EQ(StoredRecord(folder.path()), "{\"stageGroupId\":4}");
+    }
 }
 
 }  // namespace stage_option

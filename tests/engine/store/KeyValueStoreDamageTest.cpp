@@ -199,6 +199,61 @@ const DamageCase kDamageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Store, DamagedFileTest, ::testing::ValuesIn(kDamageCases),
                          [](const ::testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
 
+// An empty store file is not "no record": the store never leaves one of its own (a new store is
+// put in place whole), so something cut it short. It is kept aside, with the log beside it byte
+// for byte (SQLite would not read that log into an empty file), a message names it, and a fresh
+// store takes its place.
+TEST_F(KeyValueStoreDamageTest, AnEmptyStoreFileIsKeptAsideWithItsLogAndAMessageNamingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> makeLog;
+    };
+    const Case cases[] = {
+        {"alone", [](const fs::path&) {}},
+        {"with an empty log", [](const fs::path& file) { WriteBytes(file.string() + "-wal", ""); }},
+        {"with a log that holds a record",
+         [](const fs::path& file) {
+             {
+                 RawDb db(file);
+                 db.Exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
+                         "INSERT INTO entries VALUES ('k', CAST('progress' AS BLOB));");
+                 db.KeepLogOnClose();
+             }
+             fs::remove(file.string() + "-shm");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        c.makeLog(file());
+        WriteBytes(file(), "");
+        const bool hasLog = fs::exists(file().string() + "-wal");
+        const std::string log = hasLog ? ReadBytes(file().string() + "-wal") : "";
+        KeyValueStore store(dir);
+        {
+            LogCapture errors;
+            EXPECT_FALSE(store.Exists("k"));
+            ASSERT_EQ(errors.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(errors.ContainsSubstring(LogLevel::Error, file().string()));
+            EXPECT_TRUE(errors.ContainsSubstring(LogLevel::Error, "empty (0 bytes)")) << errors.entries()[0].text;
+        }
+        const std::vector<fs::path> kept = Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(fs::file_size(kept[0]), 0u);
+        EXPECT_EQ(fs::exists(kept[0].string() + "-wal"), hasLog);
+        if (hasLog) {
+            EXPECT_EQ(ReadBytes(kept[0].string() + "-wal"), log);
+        }
+        LogCapture quiet;
+        ASSERT_TRUE(store.Store("k", "new"));
+        store.Close();
+        EXPECT_EQ(KeyValueStore(dir).Read("k"), "new");
+        EXPECT_TRUE(quiet.entries().empty());
+    }
+}
+
 TEST_F(KeyValueStoreDamageTest, ALogLeftBesideAForeignFileMovesWithIt) {
     {
         RawDb db(file());
@@ -280,9 +335,10 @@ const Outage kOutages[] = {
      [](const fs::path& file) { RawDb(file).Exec("ALTER TABLE hidden RENAME TO entries"); }},
 };
 
-// A key whose check failed is not written until a check of it succeeds: a caller that reads
-// "absent" into "write a fresh value" cannot overwrite a value that was there all along.
-TEST_F(KeyValueStoreDamageTest, AKeyThatCouldNotBeCheckedIsNotWrittenUntilACheckSucceeds) {
+// A key whose check failed is not written for the rest of the run, unless it is found absent or
+// removed: a caller that reads "absent" into "write a fresh value" cannot overwrite a value that
+// was there all along.
+TEST_F(KeyValueStoreDamageTest, AKeyThatCouldNotBeCheckedIsNotWrittenInThatRun) {
     using Check = std::function<bool(KeyValueStore&)>;
     const std::pair<const char*, Check> checks[] = {
         {"Exists", [](KeyValueStore& s) { return s.Exists("k"); }},
@@ -315,10 +371,20 @@ TEST_F(KeyValueStoreDamageTest, AKeyThatCouldNotBeCheckedIsNotWrittenUntilACheck
             EXPECT_TRUE(Kept().empty());  // a passing failure is no damage
             EXPECT_EQ(KeyValueStore(dir).Read("k"), "progress");
 
+            // Found now, the value still is not written over in this run: whoever met the
+            // failure went on without it. The next run (another folder set) reads and writes it.
             EXPECT_TRUE(check(store));
+            {
+                LogCapture log;
+                EXPECT_FALSE(store.Store("k", "next"));
+                EXPECT_EQ(log.Count(LogLevel::Error), 1);
+            }
+            EXPECT_EQ(store.Read("k"), "progress");
+            EXPECT_EQ(store.Read("other"), "2");
+            store.SetFolder(dir);
+            EXPECT_EQ(store.Read("k"), "progress");
             EXPECT_TRUE(store.Store("k", "next"));
             EXPECT_EQ(store.Read("k"), "next");
-            EXPECT_EQ(store.Read("other"), "2");
         }
     }
 }

@@ -47,6 +47,24 @@ TEST_F(KeyValueStoreTest, ValuesComeBackByteForByteInANewConnection) {
     for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(reopened.Read("key" + std::to_string(i)), values[i]);
 }
 
+// The game saves its record at every stage cleared, for as long as it is played: the log beside
+// the store stays a few pages however many saves there were, and the values are all in place.
+TEST_F(KeyValueStoreTest, TheLogStaysSmallHoweverOftenAValueIsSaved) {
+    const fs::path log = dir / (std::string(KeyValueStore::kFileName) + "-wal");
+    KeyValueStore store(dir);
+    ASSERT_TRUE(store.Store("other", "kept"));
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_TRUE(store.Store("k", "{\"stageGroupId\":" + std::to_string(i) + "}"));
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(log, ec);
+        ASSERT_LE(ec ? 0 : size, 3u * (4096 + 24) + 32) << "after save " << i;
+    }
+    store.Close();
+    KeyValueStore reopened(dir);
+    EXPECT_EQ(reopened.Read("k"), "{\"stageGroupId\":300}");
+    EXPECT_EQ(reopened.Read("other"), "kept");
+}
+
 // The file is kept aside rather than left in the way (more cases in KeyValueStoreDamageTest).
 TEST_F(KeyValueStoreTest, AFileThatIsNotADatabaseGivesALoggedErrorAndAFreshStore) {
     std::ofstream(dir / KeyValueStore::kFileName) << "this is not a database, just some text that is long enough";

@@ -246,6 +246,65 @@ TEST_F(DialogManagerTest, DismissClosesFromCodeAndRunsTheListenerAfterTheClosing
     EXPECT_EQ(manager->ForceButtonTypes, std::vector<ButtonType>{NO}) << "untouched by a dismissal";
 }
 
+// The pointer Show returned outlives the dialog: once the manager has closed and destroyed it
+// (after a press or an earlier dismissal), a dismissal with it finds no dialog and runs its
+// listener at once, without reading the freed dialog.
+TEST_F(DialogManagerTest, DismissWithADialogTheManagerHasDestroyedRunsTheListenerAtOnce) {
+    MakeTemplate<GeneralDialog>("Question");
+    for (const bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed ? "closed by a press" : "closed by a dismissal");
+        calls.clear();
+        GeneralDialog* d = manager->Show<GeneralDialog>("", "", Recorder(), YES);
+        ASSERT_NE(d, nullptr);
+        Frame(2);
+        if (pressed) {
+            Tap(*d, YES);
+        } else {
+            manager->Dismiss(d, {});
+        }
+        Frame(4);  // closed, destroyed, and its memory given back
+        ASSERT_EQ(canvas->sceneObject().childCount(), 0u);
+        // Something else takes the freed memory in between, as it would in a running game.
+        std::vector<std::unique_ptr<char[]>> filler;
+        for (int i = 0; i < 64; ++i) filler.push_back(std::make_unique<char[]>(sizeof(GeneralDialog)));
+        for (auto& f : filler) std::fill_n(f.get(), sizeof(GeneralDialog), '\xff');
+        int done = 0;
+        manager->Dismiss(d, [&] { ++done; });
+        EXPECT_EQ(done, 1) << "at once";
+        Frame(3);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(calls, pressed ? std::vector<std::string>{"pressed Yes"} : std::vector<std::string>{});
+        GeneralDialog* next = manager->Show<GeneralDialog>("", "", Recorder(), YES);
+        ASSERT_NE(next, nullptr) << "the manager still works";
+        manager->Dismiss(next, {});
+        Frame(3);
+    }
+}
+
+// The project's dialog closes in 0.15 s: eight frames after the press the caller hears of it.
+// A dismissal half-way does not start the closing again; its listener runs on that same frame,
+// after the press is reported, and the dialog goes.
+TEST_F(DialogManagerTest, DismissWhileAPressedDialogClosesWaitsForThatClosing) {
+    const auto shipped = world.resources().Load<DialogContainer>("dialogs/DialogContainer");
+    ASSERT_FALSE(shipped->Templates.empty());
+    GeneralDialog* d = manager->Show(*shipped->Templates[0], "", "", Recorder(), NO);
+    ASSERT_NE(d, nullptr);
+    const Ref<GeneralDialog> ref(d);
+    for (int i = 0; i < 20 && !d->IsOpened(); ++i) Frame();
+    ASSERT_TRUE(d->IsOpened());
+    d->GetButtonContent(NO).button->Click();
+    Frame(4);
+    manager->Dismiss(d, [this] { calls.push_back("dismissed"); });
+    Frame(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(ref.Get());
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"pressed No", "dismissed"}));
+    EXPECT_FALSE(ref.Get());
+    Frame(12);
+    EXPECT_EQ(calls.size(), 2u) << "reported once each";
+}
+
 TEST_F(DialogManagerTest, TheCanvasStandsInAscendingDisplayOrder) {
     MakeTemplate<GeneralDialog>("Question").SetDisplayOrder(5);
     MakeTemplate<CustomDialog>("Custom").SetDisplayOrder(1);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/overlays/Fade.h"
 #include "game/overlays/OverlayGroup.h"
+#include "game/overlays/SceneFader.h"
 #include "tests/game/overlays/OverlayFixture.h"
 
 using namespace engine;
@@ -87,6 +88,38 @@ TEST_F(FadeTest, AFadeInDuringAFadeOutDropsItsListenerAndFadesFromFullCover) {
     EXPECT_FALSE(Fade::Exist());
     Frame(30);
     EXPECT_EQ(heard, (std::vector<const char*>{"in"}));
+}
+
+// An instant fade takes the cover where it asks at once and leaves a running fade to finish:
+// the running one still hears of its end on its own frame, 0.5 s after it began.
+TEST_F(FadeTest, AnInstantFadeLetsTheRunningFadeFinishAndRunItsListener) {
+    Fade* fade = Fade::FadeOut(Note("out"));
+    Frame(10);
+    EXPECT_EQ(Fade::WhiteOut(Note("white"), 0), fade);
+    EXPECT_EQ(heard, (std::vector<const char*>{"white"}));
+    EXPECT_EQ(fade->fadeImage->color, (Color{1, 1, 1, 1}));
+    Frame(14);
+    EXPECT_EQ(heard, (std::vector<const char*>{"white"}));
+    Frame();
+    EXPECT_EQ(heard, (std::vector<const char*>{"white", "out"}));
+    EXPECT_TRUE(Fade::Exist()) << "a fade out leaves the cover";
+    EXPECT_FLOAT_EQ(Alpha(*fade), 1.0f);
+}
+
+// A scene change behind the fade goes through when an instant fade comes while the picture
+// fades out: the new scene is asked for when the cover is complete, then the cover goes away.
+TEST_F(FadeTest, ASceneChangeGoesThroughAnInstantFadeAndTheCoverGoes) {
+    int loads = 0;
+    ASSERT_TRUE(game::SceneFader::FadeToScene([&loads] { ++loads; }));
+    Frame(10);
+    Fade::WhiteOut({}, 0);
+    Frame(14);
+    EXPECT_EQ(loads, 0);
+    Frame();
+    EXPECT_EQ(loads, 1);
+    Frame(game::SceneFader::kCoveredFrames + 1 + 25);
+    EXPECT_FALSE(Fade::Exist()) << "the new scene faded in";
+    EXPECT_FALSE(game::SceneFader::IsChanging());
 }
 
 TEST_F(FadeTest, AWhiteFadeOutAfterABlackOneRestartsFromClearWhite) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -203,13 +204,81 @@ TEST_F(SaveDataTest, AStoreThatFailsForAMomentNeverOverwritesTheRecord) {
     }
     EXPECT_EQ(StoredText(), "{\"stageGroupId\":4}");
 
-    // The next start reads the record, and saves go through again.
+    // The next start (a new connection to the folder) reads the record, and saves go through
+    // again.
+    KeyValueStore::Default().SetFolder(dir);
     SaveData next;
     ASSERT_TRUE(next.Load());
     EXPECT_EQ(next.stageGroupId, 4);
     next.stageGroupId = 5;
     EXPECT_TRUE(next.Save());
     EXPECT_EQ(StoredText(), "{\"stageGroupId\":5}");
+}
+
+// Another process holds the store's lock as the match starts: Load() fails; the lock is gone by
+// the time the match controller asks IsExist, which finds the record. The controller plays stage
+// 1 on the record it could not read, and its save at the first win must not overwrite stage 4.
+TEST_F(SaveDataTest, ARecordLockedAwayAtTheStartIsNeverOverwrittenInThatRun) {
+    SaveData stored;
+    stored.stageGroupId = 4;
+    ASSERT_TRUE(stored.Save());
+    KeyValueStore::Default().Close();
+
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const std::string file = (dir / KeyValueStore::kFileName).string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The other process: takes the database's lock and keeps it until told to let go.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(3);
+        char c = 'l';
+        if (write(fromChild[1], &c, 1) != 1) _exit(4);
+        if (read(toChild[0], &c, 1) != 1) _exit(5);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    char c = 0;
+    ASSERT_EQ(read(fromChild[0], &c, 1), 1) << "the other process holds the lock";
+
+    SaveData save;
+    {
+        LogCapture log;
+        EXPECT_FALSE(save.Load());
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, file));
+    }
+    c = 'u';
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+
+    ASSERT_TRUE(save.IsExist()) << "the lock is gone: the record is found";
+    EXPECT_EQ(save.stageGroupId, 0);  // as the controller finds it: it plays stage 1
+    {
+        LogCapture log;
+        save.stageGroupId = 2;  // stage 1 won
+        EXPECT_FALSE(save.Save());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(save.Load()) << "readable now";
+        EXPECT_EQ(save.stageGroupId, 4);
+        save.stageGroupId = 5;
+        EXPECT_FALSE(save.Save()) << "not in this run";
+    }
+    EXPECT_EQ(StoredText(), "{\"stageGroupId\":4}");
+
+    KeyValueStore::Default().SetFolder(dir);  // the next run
+    SaveData next;
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.stageGroupId, 4);
 }
 
 TEST_F(SaveDataTest, ADamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
