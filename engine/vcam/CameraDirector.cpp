@@ -57,14 +57,26 @@ void CameraDirector::Show(VirtualCamera* live, float deltaTime) {
             source_.Reset();
             shown_ = to;
         } else {
-            const float t = static_cast<float>(elapsed_ / duration_);
-            shown_ = CameraPose::Lerp(sourcePose_, to, Evaluate(blendEase, t));
+            const float t = Evaluate(blendEase, static_cast<float>(elapsed_ / duration_));
+            shown_ = CameraPose::Lerp(sourcePose_, to, t);
+            if (const SceneObject* aim = live->lookAt.Get()) AimBlend(aim->transform().position(), t);
         }
     } else {
         shown_ = to;
     }
     showing_ = true;
     Apply();
+}
+
+void CameraDirector::AimBlend(const Vec3& target, float t) {
+    // Where the old shot looked: its own target, or straight ahead as far off as the new one's.
+    const VirtualCamera* from = source_.Get();
+    const SceneObject* fromTarget = from ? from->lookAt.Get() : nullptr;
+    const Vec3 fromAim = fromTarget ? fromTarget->transform().position()
+                                    : sourcePose_.position + sourcePose_.rotation * math::kForward *
+                                                                 glm::distance(sourcePose_.position, target);
+    const Vec3 toAim = math::Lerp(fromAim, target, t) - shown_.position;
+    if (glm::dot(toAim, toAim) > 1e-12f) shown_.rotation = math::LookRotation(toAim, math::kUp);
 }
 
 void CameraDirector::ForgetShot() {

@@ -13,11 +13,13 @@ namespace engine {
 // When the live camera changes, the shot blends to the new one over blendTime seconds of
 // scaled frame time, eased by blendEase: the frame that sees the change still shows the old
 // pose, each later frame adds its frame time, and the frame whose sum reaches blendTime shows
-// the new camera exactly. The old camera is followed live while it lasts (a moving follow
-// camera keeps moving); a change in the middle of a blend starts a new blend from the pose
-// shown at that moment. A blendTime of 0 or less cuts. The first camera shown, and the first
-// one after a time with no live camera, is cut to. With no live camera the real camera stays
-// where it is.
+// the new camera exactly. A blend to a camera with a look-at target turns the lens from where
+// the old shot looked to that target, so that what the new shot looks at stays in the picture
+// on the way (a plain turn between two aimed shots can swing it off the screen). The old camera
+// is followed live while it lasts (a moving follow camera keeps moving); a change in the middle
+// of a blend starts a new blend from the pose shown at that moment. A blendTime of 0 or less
+// cuts. The first camera shown, and the first one after a time with no live camera, is cut to.
+// With no live camera the real camera stays where it is.
 class CameraDirector : public Component {
 public:
     float blendTime = 1;  // seconds
@@ -38,6 +40,8 @@ private:
     friend class VirtualCameraSystem;
     void Show(VirtualCamera* live, float deltaTime);
     void ForgetShot();  // nothing shown: the next camera is cut to
+    // Turns the blended pose to look at the point `t` of the way from the old shot's aim to `target`.
+    void AimBlend(const Vec3& target, float t);
     void Apply() const;
 
     Ref<VirtualCamera> target_;

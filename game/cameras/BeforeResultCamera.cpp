@@ -13,6 +13,7 @@ void BeforeResultCamera::DeclareFields(engine::FieldList<engine::Component>& f) 
     f.Add("target", &BeforeResultCamera::target)
         .Add("resultCamera", &BeforeResultCamera::resultCamera)
         .Required()
+        .Add("player", &BeforeResultCamera::player)
         .Add("rotateSpeed", &BeforeResultCamera::rotateSpeed)
         .Add("offset", &BeforeResultCamera::offset)
         .Add("resultStartAngle", &BeforeResultCamera::resultStartAngle)
@@ -22,13 +23,18 @@ void BeforeResultCamera::DeclareFields(engine::FieldList<engine::Component>& f) 
 void BeforeResultCamera::Init() {
     isResult = false;
     isShowPlayer = false;
+    shown_ = false;
     if (resultCamera) resultCamera->priority = kIdlePriority;
     totalRotateAngle = 0;
 }
 
 void BeforeResultCamera::SetTarget(engine::SceneObject& newTarget, bool isPlayer) {
-    if (isShowPlayer) return;
+    if (isShowPlayer || (shown_ && !isPlayer)) return;
     isShowPlayer = isPlayer;
+    LookAt(newTarget);
+}
+
+void BeforeResultCamera::LookAt(engine::SceneObject& newTarget) {
     target = &newTarget;
     if (resultCamera) resultCamera->lookAt = &newTarget;
 }
@@ -42,6 +48,10 @@ void BeforeResultCamera::Show(bool isSuccess) {
         startCameraPosition = transform().position();
     }
     transform().SetPosition(startCameraPosition);
+    // The end of a match is the player's: a rival knocked out just before must not take the shot.
+    if (!isShowPlayer && player) target = player;
+    if (engine::SceneObject* looked = target.Get()) LookAt(*looked);
+    shown_ = true;
     if (resultCamera) resultCamera->priority = kShownPriority;
     time = 0;
     isResult = isSuccess;

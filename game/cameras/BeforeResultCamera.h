@@ -5,8 +5,10 @@
 namespace game {
 
 // The shot taken the moment a match ends: from just above where the camera stood, looking at
-// the last knocked-out body (or the player's). After a success it starts halfway to that
-// body and pulls back to its start within one second; after a failure it holds still.
+// the player. Until then it keeps the last knocked-out body as its target; once shown it looks
+// at the player's body (the player's ragdoll once that is set), and a rival knocked out later
+// no longer takes it over. After a success it starts halfway to the player and pulls back to
+// its start within one second; after a failure it holds still, its lens following the body.
 class BeforeResultCamera : public engine::Component {
 public:
     static constexpr int kIdlePriority = 10;
@@ -16,6 +18,9 @@ public:
 
     engine::Ref<engine::SceneObject> target;          // looked at
     engine::Ref<engine::VirtualCamera> resultCamera;  // the shot's own virtual camera
+    // The player's standing body, looked at when the shot is shown unless the player's ragdoll
+    // is already the target; the rig hands it over from the result shot. None: the target stays.
+    engine::Ref<engine::SceneObject> player;
     // Kept with the other end shots' settings; this shot does not orbit.
     float rotateSpeed = 3;
     engine::Vec3 offset{0};
@@ -32,10 +37,15 @@ public:
     static void DeclareFields(engine::FieldList<engine::Component>& f);
 
     void Init();
-    // Ignored once the player's body is the target, until the next Init.
+    // Ignored once the player's body is the target, until the next Init; once the shot is
+    // shown only the player's body is taken.
     void SetTarget(engine::SceneObject& newTarget, bool isPlayer);
     void Show(bool isSuccess);
     void LateUpdate() override;
+
+private:
+    void LookAt(engine::SceneObject& newTarget);
+    bool shown_ = false;
 };
 
 }  // namespace game

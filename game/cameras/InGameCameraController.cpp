@@ -88,7 +88,10 @@ void InGameCameraController::ShowRunCamera() {
 }
 
 void InGameCameraController::ShowBeforeResultCamera(bool isSuccess) {
-    if (beforeResultCamera) beforeResultCamera->Show(isSuccess);
+    if (!beforeResultCamera) return;
+    // The shot frames the player: the body the result shot circles, unless the scene gave it one.
+    if (!beforeResultCamera->player && resultCamera) beforeResultCamera->player = resultCamera->Player;
+    beforeResultCamera->Show(isSuccess);
 }
 
 void InGameCameraController::ShowResultCamera() {

@@ -23,7 +23,7 @@ void LoseCamera::Show() {
         LoseCamera* const camera = self.Get();
         if (!camera) return;
         camera->pending_.reset();
-        if (const engine::SceneObject* body = camera->target_.Get()) {
+        if (engine::SceneObject* body = camera->target_.Get()) {
             camera->Place(*body);
         } else {
             engine::Log::Error("LoseCamera on '" + camera->sceneObject().name() +

@@ -25,7 +25,7 @@ void OrbitCamera::Init() {
     totalRotateAngle = 0;
 }
 
-void OrbitCamera::Place(const engine::SceneObject& center) {
+void OrbitCamera::Place(engine::SceneObject& center) {
     // The facing is taken flat: a tumbling body's tilt must not pull the shot in or put it
     // straight above the body. An upright body reads the same either way.
     engine::Vec3 facing = center.transform().forward();
@@ -33,7 +33,11 @@ void OrbitCamera::Place(const engine::SceneObject& center) {
     facing = glm::dot(facing, facing) > 1e-8f ? glm::normalize(facing) : engine::math::kForward;
     const engine::Vec3 d = engine::math::AngleAxis(resultStartAngle, engine::math::kUp) * facing * offset.z;
     transform().SetPosition(center.transform().position() + engine::Vec3(d.x, offset.y, d.z));
-    if (resultCamera) resultCamera->priority = kShownPriority;
+    if (resultCamera) {
+        // Turning the object about the body does not turn its view: the lens stays on the body.
+        resultCamera->lookAt = &center;
+        resultCamera->priority = kShownPriority;
+    }
     isResult = true;
 }
 

@@ -30,8 +30,8 @@ public:
 protected:
     // The body circled; none while it is not known.
     virtual engine::SceneObject* Orbited() const = 0;
-    // Puts the shot at its start around `center`, shows it and starts the orbit.
-    void Place(const engine::SceneObject& center);
+    // Puts the shot at its start around `center`, aims it at `center`, shows it and starts the orbit.
+    void Place(engine::SceneObject& center);
 };
 
 }  // namespace game

@@ -33,6 +33,16 @@ constexpr const char* kRunClip = "run_Dynamic02";
 constexpr float kKnockBackHorizontal = 15;
 constexpr float kKnockBackUp = 6;
 constexpr float kRagdollFreezeDelay = 3;
+// After the freeze delay the ragdoll is looked at this often (real time) until it lies still or
+// has fallen away.
+constexpr float kRagdollCheckInterval = 0.25f;
+// Slower than this (m/s, rad/s) a ragdoll body counts as lying still; two checks in a row must
+// find it so, which a body in flight (whose speed changes by 2.45 m/s between them) never is.
+constexpr float kRagdollRestSpeed = 0.1f;
+constexpr float kRagdollRestSpin = 0.2f;
+// A ragdoll all of whose bodies are below this height has fallen off the stage for good: nothing
+// is there to land on, and it is taken out of the world.
+constexpr float kRagdollFallAwayHeight = -50;
 constexpr float kThrowPointerTime = 0.5f;
 constexpr int kPathResolution = 10;
 constexpr const char* kCharacterLayer = "Character";
@@ -291,13 +301,51 @@ void CharacterView::Failed(bool isLast) {
         body->AddForce(hitBallForceVector * body->mass * f, engine::ForceMode::Impulse);
     }
 
-    // Real time: a slowed or frozen game still freezes the ragdoll on time.
+    // Real time: a slowed or frozen game still settles the ragdoll on time.
+    ragdollSlow_ = false;
+    ragdollCheckedAt_ = time().timeAsDouble();
+    SettleRagdollAfter(kRagdollFreezeDelay);
+}
+
+void CharacterView::SettleRagdollAfter(float seconds) {
     engine::Ref<CharacterView> self(this);
-    engine::tweens::DelayedCall(world(), kRagdollFreezeDelay, [self] {
-        if (!self || !self->isFailed) return;
-        for (auto& body : self->ragdollBodies)
-            if (body) body->SetKinematic(true);
+    engine::tweens::DelayedCall(world(), seconds, [self] {
+        if (self) self->SettleRagdoll();
     });
+}
+
+void CharacterView::SettleRagdoll() {
+    // A new attempt (Init) stood the body up again; its ragdoll is a new clone.
+    if (!isFailed || !ragdollRoot || !ragdollRoot->activeSelf()) return;
+    // A stopped game has moved nothing since the last look: there is nothing to judge yet.
+    const double now = time().timeAsDouble();
+    if (now - ragdollCheckedAt_ < 0.5 * kRagdollCheckInterval) {
+        SettleRagdollAfter(kRagdollCheckInterval);
+        return;
+    }
+    ragdollCheckedAt_ = now;
+    // Made kinematic only where it lies still: a ragdoll still tumbling or falling goes on under
+    // the physics (one frozen in mid-flight would hang in the sky for the rest of the match).
+    bool fallenAway = true;
+    bool still = true;
+    for (const auto& body : ragdollBodies) {
+        if (!body) continue;
+        if (body->transform().position().y > kRagdollFallAwayHeight) fallenAway = false;
+        if (body->isKinematic || body->IsSleeping()) continue;
+        if (glm::length(body->velocity()) > kRagdollRestSpeed || glm::length(body->angularVelocity()) > kRagdollRestSpin)
+            still = false;
+    }
+    if (fallenAway) {
+        ragdollRoot->SetActive(false);
+        return;
+    }
+    if (still && ragdollSlow_) {
+        for (auto& body : ragdollBodies)
+            if (body) body->SetKinematic(true);
+        return;
+    }
+    ragdollSlow_ = still;
+    SettleRagdollAfter(kRagdollCheckInterval);
 }
 
 void CharacterView::Goal() {

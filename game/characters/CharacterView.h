@@ -135,10 +135,15 @@ private:
     void RenderAttackLine();
     void CollectRagdollBodies();
     void ConnectRagdollJoints();
+    // Checks the thrown ragdoll again after `seconds` of real time (see SettleRagdoll).
+    void SettleRagdollAfter(float seconds);
+    void SettleRagdoll();
     void PlayState(const char* state);
     bool CheckRequired();
     std::string missingField_;
     bool warnedNoLayer_ = false;
+    bool ragdollSlow_ = false;         // the ragdoll was slow at the last check
+    double ragdollCheckedAt_ = 0;      // game time of that check
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/vcam/CameraDirector.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -271,6 +272,48 @@ TEST_F(CameraDirectorTest, SceneDataSetsTheShotsAndTheBlend) {
     } catch (const LoadError& e) {
         EXPECT_EQ(e.file(), "bad.json");
         EXPECT_EQ(e.jsonPath(), "/objects/0/components/0/blendEase");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Two shots that both frame a body from opposite sides, or one aimed by its own rotation: on
+// every frame of the blend between them the body stays in the picture, in front of the lens.
+TEST_F(CameraDirectorTest, ABlendToAnAimedShotKeepsItsTargetInThePicture) {
+    director.blendTime = 1;
+    SceneObject& body = world.CreateObject("Body");
+    body.transform().SetPosition({0, 1, 0});
+    struct Case {
+        const char* what;
+        bool fromAimed;
+    };
+    for (const Case c : {Case{"from an aimed shot", true}, Case{"from a shot turned by hand", false}}) {
+        SCOPED_TRACE(c.what);
+        VirtualCamera& behind = Shot(std::string("Behind ") + c.what, 20, {-1, 9, -12});
+        if (c.fromAimed) behind.lookAt = &body;
+        else behind.transform().SetRotation(math::LookRotation(Vec3(1.5f, -6, 12), math::kUp));  // the body low on screen
+        Frames(2);
+        VirtualCamera& front = Shot(std::string("Front ") + c.what, 30, {-2, 2.5f, 3.5f});
+        front.lookAt = &body;
+        const int frames = static_cast<int>(std::lround(1 / world.project().headlessFrameTime)) + 1;
+        for (int f = 1; f <= frames; ++f) {
+            Frames(1);
+            const Vec3 s = camera.WorldToScreenPoint(body.transform().position());
+            const Vec2 screen = Screen::SizeOf(&world);
+            EXPECT_GT(s.z, 0) << "frame " << f;
+            EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y)
+                << "frame " << f << ": at " << s.x << ", " << s.y;
+            if (c.fromAimed) {
+                EXPECT_NEAR(s.x, screen.x / 2, 1) << "frame " << f;
+                EXPECT_NEAR(s.y, screen.y / 2, 1) << "frame " << f;
+            }
+        }
+        EXPECT_EQ(realObject.transform().position(), front.transform().position());
+        world.Destroy(behind.sceneObject());
+        world.Destroy(front.sceneObject());
+        Frames(1);
     }
 }
 

@@ -17,7 +17,7 @@ using game::InGameCameraController;
 
 namespace {
 
-constexpr Vec3 kTpsAuthored{0, 8, -8};
+constexpr Vec3 kTpsAuthored{0, 12, -12};
 constexpr Vec3 kFpsAuthored{0, 1.7f, 0.2f};
 
 int PlayerLayer(const World& w) { return *w.project().LayerIndex("Player"); }

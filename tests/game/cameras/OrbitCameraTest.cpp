@@ -33,17 +33,19 @@ protected:
 
     void SetUp() override {
         shot.Player = &player;
-        shot.resultCamera->lookAt = &player;
         rig.Init();
     }
 };
 
 TEST_F(ResultCameraTest, ShowPlacesTheShotOffThePlayersFacingAtItsDistanceAndHeight) {
     rig.ShowResultCamera();
-    // Facing +x (yaw 90) turned by -30: yaw 60, 4 away, 2.5 up.
-    const Vec3 expected = player.transform().position() + Vec3(4 * std::sin(glm::radians(60.0f)), 2.5f, 4 * std::cos(glm::radians(60.0f)));
+    // Facing +x (yaw 90) turned by -30: yaw 60, offset.z away, offset.y up.
+    const float d = shot.offset.z;
+    const Vec3 expected = player.transform().position() + Vec3(d * std::sin(glm::radians(60.0f)), shot.offset.y, d * std::cos(glm::radians(60.0f)));
     EXPECT_NEAR(glm::distance(shot.transform().position(), expected), 0, 1e-4f);
     EXPECT_EQ(shot.resultCamera->priority, 300);
+    // Turned about the player, the lens stays on the player.
+    EXPECT_EQ(shot.resultCamera->lookAt.Get(), &player);
     EXPECT_TRUE(shot.isResult);
     Frames(1);
     EXPECT_EQ(Live(), shot.resultCamera.Get());
@@ -68,8 +70,8 @@ TEST_F(ResultCameraTest, TheOrbitStopsOnItsStopAngleAtTheFrameItIsReached) {
         EXPECT_EQ(shot.totalRotateAngle, 35);
         EXPECT_NE(shot.transform().position(), before);
         EXPECT_NEAR(YawFrom(player, shot.transform()), 90 + c.endYaw, 1e-2f);
-        EXPECT_NEAR(FlatDistance(player, shot.transform()), 4, 1e-3f);
-        EXPECT_NEAR(shot.transform().position().y, 2.5f, 1e-4f);
+        EXPECT_NEAR(FlatDistance(player, shot.transform()), shot.offset.z, 1e-3f);
+        EXPECT_NEAR(shot.transform().position().y, shot.offset.y, 1e-4f);
         const Vec3 stopped = shot.transform().position();
         Frames(60);
         EXPECT_EQ(shot.transform().position(), stopped);

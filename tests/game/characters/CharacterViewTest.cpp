@@ -87,14 +87,19 @@ TEST_F(CharacterViewTest, FailedSwitchesToTheRagdollAndThrowsItOnce) {
     }
 }
 
-TEST_F(CharacterViewTest, RagdollFreezesThreeRealSecondsLaterEvenWithTimeStopped) {
+// Three real seconds pass with the game stopped: the ragdoll hangs where the pause caught it,
+// and it is not frozen there, so once the game goes on it falls on.
+TEST_F(CharacterViewTest, RagdollStoppedInMidAirWithTheGameIsNotFrozenThere) {
     auto c = SpawnCharacter(world);
     c.view->Failed(true);
     world.time().SetTimeScale(0);
-    world.StepFrames(170);  // 2.83 s
+    world.StepFrames(240);  // 4 s
     for (const auto& b : c.view->RagdollBodies()) EXPECT_FALSE(b->isKinematic);
-    world.StepFrames(15);
-    for (const auto& b : c.view->RagdollBodies()) EXPECT_TRUE(b->isKinematic);
+    const float y = c.view->RagdollBodies().front()->transform().position().y;
+    world.time().SetTimeScale(1);
+    world.StepFrames(30);
+    for (const auto& b : c.view->RagdollBodies()) EXPECT_FALSE(b->isKinematic);
+    EXPECT_LT(c.view->RagdollBodies().front()->transform().position().y, y - 1);
 }
 
 TEST_F(CharacterViewTest, InitRebuildsTheRagdollAndDropsTheBallInTheHand) {
