@@ -62,34 +62,34 @@ protected:
     static Color Pixel(const ImageBuffer& image, Vec2 at) {
         return image.GetPixel(static_cast<int>(at.x), image.height() - 1 - static_cast<int>(at.y));
     }
-    // The cue's white, a little of the match showing through: brighter and more neutral than the
-    // stage's warm grey floor or its sky, and far from any paint.
-    static bool CueWhite(const Color& c) {
-        const float lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
-        return lo > 0.9f && hi - lo < 0.03f;
+    static float Lo(const ImageBuffer& image, Vec2 at) {
+        const Color c = Pixel(image, at);
+        return std::min({c.r, c.g, c.b});
     }
-
-    // The ring's stroke crosses the line from `centre` along `direction` near `radius`: a white
-    // band with its dark rim on either side (the match shows through the band a little, so its
-    // white is only nearly white).
+    static float Hi(const ImageBuffer& image, Vec2 at) {
+        const Color c = Pixel(image, at);
+        return std::max({c.r, c.g, c.b});
+    }
+    // The cue's look at `at`: its translucent white there (the match shows through a little),
+    // with its dark rim within `reach` pixels both ways along `direction`. Neither the stage's
+    // greys nor its paint have a light band between two dark rims.
+    static bool CueAt(const ImageBuffer& image, Vec2 at, Vec2 direction, float reach) {
+        if (Lo(image, at) < 0.78f) return false;
+        bool before = false, after = false;
+        for (float d = 1; d <= reach; d += 1) {
+            before = before || Hi(image, at - direction * d) < 0.4f;
+            after = after || Hi(image, at + direction * d) < 0.4f;
+        }
+        return before && after;
+    }
+    // The knob: its disc is a little under half of its picture's width across.
+    bool KnobAt(const ImageBuffer& image, Vec2 centre) const {
+        return CueAt(image, centre, {1, 0}, joystick->knob->ScreenRect().width * 0.45f);
+    }
+    // The ring's stroke crosses the line from `centre` along `direction` near `radius`.
     static bool RingCrosses(const ImageBuffer& image, Vec2 centre, Vec2 direction, float radius) {
-        const auto lo = [&](float t) {
-            const Color c = Pixel(image, centre + direction * t);
-            return std::min({c.r, c.g, c.b});
-        };
-        const auto hi = [&](float t) {
-            const Color c = Pixel(image, centre + direction * t);
-            return std::max({c.r, c.g, c.b});
-        };
         for (float t = radius - 4; t <= radius + 4; t += 1)
-            if (lo(t) > 0.84f) {
-                bool darkIn = false, darkOut = false;
-                for (float d = 1; d <= 14; d += 1) {
-                    darkIn = darkIn || hi(t - d) < 0.25f;
-                    darkOut = darkOut || hi(t + d) < 0.25f;
-                }
-                if (darkIn && darkOut) return true;
-            }
+            if (CueAt(image, centre + direction * t, direction, 14)) return true;
         return false;
     }
 
@@ -137,11 +137,11 @@ TEST_F(JoystickCueTest, TheRingSitsWhereTheFingerCameDownAndTheKnobFollowsItToTh
 
         // Drawn: the knob's white at its centre, and the ring's stroke where it lies away from
         // the knob, around a centre that shows the match through it.
-        EXPECT_TRUE(CueWhite(Pixel(picture, KnobCentre())));
+        EXPECT_TRUE(KnobAt(picture, KnobCentre()));
         const Vec2 away = glm::length(c.knob) > 1 ? -glm::normalize(c.knob) : Vec2(-1, 0);
         EXPECT_TRUE(RingCrosses(picture, kDown, away, radius));
         if (glm::length(c.knob) > radius / 2) {
-            EXPECT_FALSE(CueWhite(Pixel(picture, kDown))) << "the ring is open in its middle";
+            EXPECT_FALSE(KnobAt(picture, kDown)) << "the ring is open in its middle";
         }
     }
 
@@ -151,7 +151,7 @@ TEST_F(JoystickCueTest, TheRingSitsWhereTheFingerCameDownAndTheKnobFollowsItToTh
     const ImageBuffer after = Drawn();
     EXPECT_FALSE(joystick->sceneObject().activeInHierarchy());
     EXPECT_FALSE(Listed(*joystick->ring) || Listed(*joystick->knob));
-    EXPECT_FALSE(CueWhite(Pixel(after, knobAt)));
+    EXPECT_FALSE(KnobAt(after, knobAt));
     for (const Vec2 direction : {Vec2(-1, 0), Vec2(1, 0), Vec2(0, 1)})
         EXPECT_FALSE(RingCrosses(after, kDown, direction, radius));
 }

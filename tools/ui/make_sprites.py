@@ -52,13 +52,13 @@ def png(raw):
 
 
 def ring(d):
-    middle, half, rim = 112, 10, 4
+    middle, half, rim = 112, 9, 6
     off = abs(d - middle)
     return clamp01(half + 0.5 - off), clamp01(half + rim + 0.5 - off)
 
 
 def knob(d):
-    radius, rim = 100, 6
+    radius, rim = 96, 10
     return clamp01(radius + 0.5 - d), clamp01(radius + rim + 0.5 - d)
 
 
