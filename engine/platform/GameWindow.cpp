@@ -69,7 +69,6 @@ struct GameWindow::State {
     bool closed = false;
     bool paused = false;
     float scaleBeforePause = 1;
-    bool resumeTap = false;  // a press went down during the pause: its release resumes
     int targetFrameRate = 0;
     Uint64 lastFrame = 0;
     // Which mouse buttons are down, and the window's fingers by their SDL id (the index is the
@@ -82,6 +81,7 @@ struct GameWindow::State {
         bool down;
     };
     std::vector<Finger> fingers;
+    bool resumeTap = false;  // a press went down during the pause: its release resumes
 
     Vec2 Drawable() const {
         int w = 0, h = 0;
