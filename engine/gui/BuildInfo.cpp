@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The build sets SPLATDASH_DEVELOPMENT_BUILD on this one file for its development configurations.
+// The build sets SPLATDASH_DEVELOPMENT_BUILD on this one file in a development build.
 bool BuildInfo::isDevelopment() {
 #ifdef SPLATDASH_DEVELOPMENT_BUILD
     return true;

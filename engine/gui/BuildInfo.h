@@ -2,9 +2,9 @@
 
 namespace engine {
 
-// What kind of build this is. Debug and RelWithDebInfo builds are development builds, in which
-// the developer's tools (the FPS button, the frame-rate counter) may show; Release builds are
-// the players' and show none of them.
+// What kind of build this is. In a development build the developer's tools (the FPS button, the
+// frame-rate counter) may show; the players' builds show none of them. The build's
+// SPLATDASH_DEV_BUILD setting decides: by default only Debug builds are development builds.
 class BuildInfo {
 public:
     BuildInfo() = delete;

@@ -13,13 +13,16 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // seconds one frame may step, however long it took
-constexpr const char* kPausedCaption = "Paused";
+constexpr const char* kPausedCaption = "Paused\nTap or press Esc to resume";
+// Off every screen: a press let go here ends over no button, so it clicks nothing.
+constexpr Vec2 kNowhere{-1e6f, -1e6f};
 
 // The world's side of the window's input: the window fills the device's queue between frames
 // and the frame empties it. Shared, so that whichever of the two goes first, nothing dangles.
@@ -83,6 +86,7 @@ struct GameWindow::State {
         bool down;
     };
     std::vector<Finger> fingers;
+    bool resumeTap = false;  // a press went down during the pause: its release resumes
 
     Vec2 Drawable() const {
         int w = 0, h = 0;
@@ -140,6 +144,50 @@ struct GameWindow::State {
                 device->Push(InputEvent::FingerCancel(static_cast<int>(i), fingers[i].at));
                 fingers[i].down = false;
             }
+    }
+    // What is held when the game pauses ends there, clicking and throwing nothing it would not
+    // have: fingers are cancelled; the mouse is let go where it is, or off the screen when the
+    // UI took its press (so no button under it clicks).
+    void LetGoForPause() {
+        for (int b = 0; b < InputState::kMouseButtons; ++b) {
+            if (!buttons[static_cast<std::size_t>(b)]) continue;
+            const UISystem* ui = world ? world->GetSystem<UISystem>() : nullptr;
+            if (b == 0 && ui && ui->PressTakenByUI(UISystem::kMousePointer)) {
+                device->Push(InputEvent::MouseMove(kNowhere));
+                device->Push(InputEvent::MouseUp(b, kNowhere));
+            } else {
+                device->Push(InputEvent::MouseUp(b, mouse));
+            }
+            buttons[static_cast<std::size_t>(b)] = false;
+        }
+        for (std::size_t i = 0; i < fingers.size(); ++i)
+            if (fingers[i].down) {
+                device->Push(InputEvent::FingerCancel(static_cast<int>(i), fingers[i].at));
+                fingers[i].down = false;
+            }
+    }
+    // While paused, a pointer reaches nothing: a press and its release (a tap or a click) resume.
+    static bool IsPointer(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: return true;
+            default: return false;
+        }
+    }
+    void HandlePaused(const SDL_Event& e, GameWindow& owner) {
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID) return;
+            mouse = e.type == SDL_MOUSEMOTION ? FromMouse(e.motion.x, e.motion.y) : FromMouse(e.button.x, e.button.y);
+        }
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        const bool up = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP;
+        if (down) resumeTap = true;
+        if (up && resumeTap) owner.SetPaused(false);
     }
     void Handle(const SDL_Event& e, GameWindow& owner);
 };
@@ -261,6 +309,10 @@ bool GameWindow::PumpEvents() {
     State& s = *state_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (s.paused && State::IsPointer(e)) {
+            s.HandlePaused(e, *this);
+            continue;
+        }
         // Closing is never the listener's to keep.
         if (s.listener && s.listener(e) && e.type != SDL_QUIT) continue;
         s.Handle(e, *this);
@@ -305,6 +357,9 @@ void GameWindow::SetPaused(bool paused) {
     State& s = *state_;
     if (paused == s.paused) return;
     s.paused = paused;
+    s.resumeTap = false;
+    if (paused) s.LetGoForPause();
+    else s.device->Push(InputEvent::MouseMove(s.mouse));  // where the pointer is now
     if (!s.world) return;
     Time& time = s.world->time();
     if (paused) {

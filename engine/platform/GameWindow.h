@@ -27,10 +27,11 @@ struct GameWindowOptions {
 // screen (at most its logical size), resizable. An attached world hears the window: the mouse
 // (the first finger, as the input's mouse-is-finger rule makes it) and touch fingers go to its
 // input, and its Screen follows the drawable size. Esc pauses and resumes (time scale 0 and a
-// "Paused" caption), F11 switches full screen (a borderless window over the display, so that the
-// size the game draws and reads clicks for is the one the window really has), closing the
-// window ends the loop. The world's
-// vertical-sync choice is the window's swap interval.
+// "Paused" caption that says how to resume); while paused, the mouse and fingers reach neither
+// the game nor the listener, and a tap or click anywhere resumes. F11 switches full screen (a
+// borderless window over the display, so that the size the game draws and reads clicks for is
+// the one the window really has), closing the window ends the loop. The world's vertical-sync
+// choice is the window's swap interval.
 //
 // Typical loop:
 //     engine::GameWindow window;
@@ -62,6 +63,8 @@ public:
     void SetEventListener(std::function<bool(const SDL_Event&)> listener);
     void Present();
 
+    // Pausing ends every press the game holds (fingers cancelled, the mouse let go where no
+    // button clicks for it); resuming gives the game the pointer's place.
     void SetPaused(bool paused);
     bool paused() const;
     void SetFullScreen(bool on);

@@ -22,6 +22,11 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
+// The end rule has spoken: the result panel is on its way.
+bool IsDecided(Status status) {
+    return status == Status::Success || status == Status::DeathPlayer || status == Status::Failed;
+}
+
 }  // namespace
 
 void InGameUiView::DeclareFields(engine::FieldList<engine::Component>& f) {
@@ -51,6 +56,7 @@ void InGameUiView::DeclareClickHandlers(engine::ClickHandlers::List& h) {
 void InGameUiView::Init(const InGameModel&, ClickListener clickListener) {
     clickHandler = std::move(clickListener);
     resultStatus = Status::None;
+    playDecided_ = false;
     SetActive(prepareRoot, false);
     SetActive(playRoot, false);
     SetActive(resultRoot, false);
@@ -70,6 +76,9 @@ void InGameUiView::HidePrepare() { SetActive(prepareRoot, false); }
 
 void InGameUiView::UpdatePlay(const InGameModel& inGameModel) {
     SetActive(playRoot, true);
+    // After a success the panel shows once more with the final count, while the result is
+    // still to come.
+    playDecided_ = IsDecided(inGameModel.inGameStatus);
     if (!remainingCharacterNumText) return;
     int standing = 0;
     if (inGameModel.characterInfoList)
@@ -78,7 +87,10 @@ void InGameUiView::UpdatePlay(const InGameModel& inGameModel) {
     remainingCharacterNumText->SetText(std::to_string(standing));
 }
 
-void InGameUiView::HidePlay(const InGameModel&) { SetActive(playRoot, false); }
+void InGameUiView::HidePlay(const InGameModel& inGameModel) {
+    SetActive(playRoot, false);
+    playDecided_ = IsDecided(inGameModel.inGameStatus);
+}
 
 void InGameUiView::ShowResult(const InGameModel& inGameModel) {
     resultStatus = inGameModel.inGameStatus;
@@ -124,7 +136,12 @@ void InGameUiView::Send(ButtonType button) const {
 
 void InGameUiView::OnClickStartButton() { Send(ButtonType::Start); }
 
-void InGameUiView::OnClickRetryButton() { Send(ButtonType::Retry); }
+void InGameUiView::OnClickRetryButton() {
+    // Between a result and its panel the attempt is over: giving it up then would throw a won
+    // stage away (and knock the winner out). The result panel's own button answers later.
+    if (playDecided_) return;
+    Send(ButtonType::Retry);
+}
 
 void InGameUiView::OnClickResultButton() {
     Send(resultStatus == Status::Success ? ButtonType::NextGame : ButtonType::Retry);

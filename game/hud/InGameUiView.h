@@ -69,6 +69,10 @@ private:
     void ShowResultButton(InGameConstant::InGameStatus status);
     void Send(InGameConstant::ButtonType button) const;
     void KillResultSequence();
+
+    // The play panel last showed a match already decided (a success or a knock-out waiting for
+    // its result panel): its Retry button gives nothing up until the next attempt's Init.
+    bool playDecided_ = false;
 };
 
 }  // namespace game

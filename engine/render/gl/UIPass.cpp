@@ -185,10 +185,26 @@ int UIPass::DrawCaption(const std::string& text, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     Begin(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
     Quad(Mat4(1), Vec2(0), size, Vec2(0), Vec2(1), {0, 0, 0, 0.4f}, 0, white_.id());
+    const std::size_t newline = text.find('\n');
+    const std::string title = text.substr(0, newline);
+    const std::string more = newline == std::string::npos ? std::string() : text.substr(newline + 1);
     RichTextLayout::Style style;
     style.fontSize = std::min(size.x, size.y) * 0.12f;
-    // A thin dark rim keeps the caption readable over a light scene under the veil.
-    AddText(Mat4(1), Vec2(0), size, text, style, 1, {style.fontSize * 0.05f, {0.05f, 0.05f, 0.08f, 0.9f}});
+    RichTextLayout::Style small = style;
+    small.fontSize = style.fontSize * 0.4f;
+    // The band keeps whatever lies in the middle of the screen (a dialog, a panel's text) from
+    // showing through the caption's letters.
+    const float titleHeight = style.fontSize * 1.4f, moreHeight = more.empty() ? 0.0f : small.fontSize * 1.6f;
+    const float bandHeight = titleHeight + moreHeight + style.fontSize * 0.8f;
+    const float middle = size.y * 0.5f;
+    Quad(Mat4(1), {0, middle - bandHeight * 0.5f - moreHeight * 0.5f}, {size.x, middle + bandHeight * 0.5f - moreHeight * 0.5f},
+         Vec2(0), Vec2(1), {0.06f, 0.06f, 0.08f, 0.96f}, 0, white_.id());
+    // A thin dark rim keeps the letters readable whatever the band lets through.
+    const Color rim{0.05f, 0.05f, 0.08f, 0.9f};
+    AddText(Mat4(1), {0, middle - titleHeight * 0.5f}, {size.x, titleHeight}, title, style, 1, {style.fontSize * 0.05f, rim});
+    if (!more.empty())
+        AddText(Mat4(1), {0, middle - titleHeight * 0.5f - moreHeight}, {size.x, moreHeight}, more, small, 1,
+                {small.fontSize * 0.05f, rim});
     Flush();
     return drawCalls_;
 }

@@ -26,7 +26,9 @@ public:
     // `matrix` carries the graphics' world positions to clip space (screen pixels for a
     // screen canvas). Returns the draw calls made.
     int Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix, const std::filesystem::path& assetsRoot);
-    // A full-screen veil and a large centred line of text ("Paused") over everything.
+    // A full-screen veil over everything and, on a dark band across the middle that hides what
+    // lies under it, a large centred line of text ("Paused"); the lines after its first newline
+    // go below it in smaller letters (how to go on).
     int DrawCaption(const std::string& text, int width, int height);
 
     int quadsDrawn() const { return quads_; }

@@ -167,7 +167,7 @@ TEST_F(GameWindowTest, EscapePausesWithACaptionAndResumesAtTheEarlierTimeScale) 
     ASSERT_TRUE(window->RunFrame(renderer));
     EXPECT_TRUE(window->paused());
     EXPECT_EQ(world.time().timeScale(), 0);
-    EXPECT_EQ(renderer.caption(), "Paused");
+    EXPECT_EQ(renderer.caption(), "Paused\nTap or press Esc to resume");
     const float before = world.time().time();
     world.time().SetTimeScale(1);  // something else sets it meanwhile: the pause still holds
     ASSERT_TRUE(window->RunFrame(renderer));

@@ -190,6 +190,56 @@ TEST_F(InGameUiViewTest, TheRetryButtonOfThePlayPanelSendsRetry) {
     EXPECT_EQ(sent, std::vector<ButtonType>{ButtonType::Retry});
 }
 
+// Once the end rule has decided (a success shows the panel once more with its final count; a
+// knock-out hides it), the play panel's Retry gives nothing up; the next attempt's Init, or the
+// result panel's own button, answer again.
+TEST_F(InGameUiViewTest, TheRetryButtonGivesNothingUpBetweenAResultAndItsPanel) {
+    model.inGameStatus = Status::Play;
+    view->UpdatePlay(model);
+    const Vec2 retry = ScreenCentreOf(world.Find("RetryButton"));
+    testing_support::Step(world, 1);
+    Tap(retry);
+    ASSERT_EQ(sent, std::vector<ButtonType>{ButtonType::Retry}) << "in play it gives the attempt up";
+
+    struct Case {
+        const char* what;
+        Status status;
+        bool panelShown;  // a success shows the panel again, a knock-out leaves it hidden
+    };
+    const Case cases[] = {{"success", Status::Success, true},
+                          {"player out", Status::DeathPlayer, false},
+                          {"failed", Status::Failed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        view->Init(model, [this](ButtonType b) { sent.push_back(b); });
+        model.inGameStatus = Status::Play;
+        view->UpdatePlay(model);
+        model.inGameStatus = c.status;
+        view->HidePlay(model);
+        if (c.panelShown) view->UpdatePlay(model);
+        ASSERT_EQ(Shown(view->playRoot), c.panelShown);
+        testing_support::Step(world, 1);
+        if (c.panelShown) Tap(retry);
+        view->OnClickRetryButton();
+        EXPECT_TRUE(sent.empty()) << "the decided attempt is not given up";
+
+        view->ShowResult(model);
+        testing_support::Step(world, 31);
+        ASSERT_TRUE(Shown(view->resulButton));
+        Tap(ScreenCentreOf(view->resulButton));
+        EXPECT_EQ(sent, std::vector<ButtonType>{c.status == Status::Success ? ButtonType::NextGame : ButtonType::Retry});
+
+        sent.clear();
+        view->Init(model, [this](ButtonType b) { sent.push_back(b); });
+        model.inGameStatus = Status::Play;
+        view->UpdatePlay(model);
+        testing_support::Step(world, 1);
+        Tap(retry);
+        EXPECT_EQ(sent, std::vector<ButtonType>{ButtonType::Retry}) << "the next attempt's Retry works";
+    }
+}
+
 // The match controller answers a button by starting the next attempt, whose Init hands in a
 // new listener while the old one is still running.
 TEST_F(InGameUiViewTest, AListenerMayReInitTheViewWhileItRuns) {

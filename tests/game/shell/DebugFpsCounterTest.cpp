@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -46,12 +48,14 @@ protected:
         world.StepFrames(2);
         return world.time().frameCount();
     }
-    // After its first frame, shown, and taken for a development build whatever this test
-    // binary was built as.
+    // Shown and taken for a development build whatever this test binary was built as: after
+    // its first frame (which reads the build), one frame more in which the button is drawn, as
+    // a player sees it before pressing it.
     DebugFpsCounter& Shown(DebugFpsCounter& d) {
         d.isShowFPSDebugButon = true;
         world.StepFrames(1);
         d.isDevelopment = true;
+        world.StepFrames(1);
         return d;
     }
 };
@@ -70,6 +74,37 @@ protected:
 };
 
 using DebugFpsCounterAloneTest = DebugFpsCounterFixture;
+
+// The build type this binary was built as and its development-build setting, as CMake has them.
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// The players get every build type the build offers but Debug (the default RelWithDebInfo among
+// them): those are no development builds, unless the build's setting says ON (or OFF) outright.
+TEST(BuildInfoTest, OnlyDebugBuildsAreDevelopmentBuildsUnlessTheSettingSaysOtherwise) {
+    const std::string type = SPLATDASH_TEST_BUILD_TYPE;
+    const std::string setting = Upper(SPLATDASH_TEST_DEV_BUILD);
+    const bool expected = setting == "ON" || (setting == "AUTO" && type == "Debug");
+    EXPECT_EQ(engine::BuildInfo::isDevelopment(), expected) << "build type " << type << ", SPLATDASH_DEV_BUILD " << setting;
+}
+
+// The title as shipped asks for the button: a player's build draws no GUI at all, a development
+// build draws the button from the first frame and a press on it turns the counter on.
+TEST_F(DebugFpsCounterAloneTest, TheTitleDrawsTheButtonOnlyInADevelopmentBuild) {
+    const engine::LogLevel filter = engine::Log::Filter();  // the registry lowers it
+    world.LoadScene("Title");
+    world.StepFrames(2);
+    const DebugFpsCounter* d = DebugFpsCounter::Instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isShowFPSDebugButon);
+    const bool development = engine::BuildInfo::isDevelopment();
+    EXPECT_EQ(engine::GuiSystem::Of(world).framesDrawn() > 0, development);
+    Click({100, 100});
+    EXPECT_EQ(d->debugType, development ? DebugType::FPSOnly : DebugType::Disable);
+    engine::Log::SetFilter(filter);
+}
 
 TEST_F(DebugFpsCounterAloneTest, BeforeItsFirstFrameItReadsTheBuildAndSwitchesTheCounterOff) {
     engine::World& w = world;

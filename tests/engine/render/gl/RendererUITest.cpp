@@ -153,6 +153,23 @@ TEST_F(RendererUITest, TheCaptionIsDrawnOverEverythingAndGoesWhenCleared) {
     EXPECT_TRUE(Near(ScreenPixel(image, 5, 5), {0, 0, 1, 1}, 0.01f));
 }
 
+// Over a panel in the middle of the screen (a dialog, say) the caption stands on a dark band, so
+// none of the panel shows between its letters; its second line goes below it, smaller.
+TEST_F(RendererUITest, TheCaptionsBandHidesThePanelUnderItAndItsSecondLineGoesBelow) {
+    Box<Image>("Cover", {0, 0, kWidth, kHeight}).color = {0, 0, 1, 1};
+    Box<Image>("Dialog", {10, kHeight / 2.0f - 60, kWidth - 20, 120}).color = Color::White();
+    const Rect below{0, kHeight / 2.0f - 32, kWidth, 16};
+    renderer->SetCaption("Paused");
+    ImageBuffer image = Render();
+    EXPECT_LT(ScreenPixel(image, 14, kHeight / 2).r, 0.15f) << "the band, not the veiled panel, beside the letters";
+    EXPECT_EQ(Count(image, below, Color::White(), 0.1f), 0) << "one line: nothing below it";
+    EXPECT_TRUE(Near(ScreenPixel(image, 14, kHeight / 2 + 50), {0.6f, 0.6f, 0.6f, 1}, 0.02f)) << "the panel veiled beyond the band";
+    renderer->SetCaption("Paused\nTap to resume");
+    image = Render();
+    EXPECT_GT(Count(image, below, Color::White(), 0.1f), 5) << "the second line's letters";
+    EXPECT_GT(Count(image, {0, kHeight / 2.0f - 20, kWidth, 40}, Color::White(), 0.05f), 150) << "the first line's";
+}
+
 TEST_F(RendererUITest, AWorldCanvasIsDrawnWhereItStandsThroughTheCamerasMask) {
     // A 1 m square canvas facing the camera, one metre up, on the UI layer.
     const int uiLayer = *world.project().LayerIndex("UI");

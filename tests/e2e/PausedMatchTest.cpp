@@ -1,0 +1,98 @@
+// The match in its window (SDL's off-screen video driver), paused with Esc: a click on the HUD's
+// Retry button resumes the match and does nothing else; the attempt goes on where it stood.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIRect.h"
+#include "game/characters/PlayerController.h"
+#include "game/hud/InGameUiView.h"
+#include "game/match/InGameController.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace paused_match_test {
+
+using namespace engine;
+using Status = game::InGameConstant::InGameStatus;
+
+class PausedMatchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    testing_support::ScopedStoreFolder store{"splat-paused-match"};
+    World world{testing_support::TestOptions(1)};
+    std::unique_ptr<GameWindow> window = std::make_unique<GameWindow>();
+    game::InGameController* controller = nullptr;
+
+    void SetUp() override {
+        window->Attach(world);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        world.LoadScene("InGame");
+        controller = world.FindObjectOfType<game::InGameController>();
+        ASSERT_TRUE(controller && controller->GetPlayerController());
+        for (int i = 0; i < 120 && controller->GetGameStatus() != Status::Play; ++i) Frame();
+        ASSERT_EQ(controller->GetGameStatus(), Status::Play);
+    }
+    void Frame() {
+        window->PumpEvents();
+        world.StepFrame(world.project().headlessFrameTime);
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+    // The left button at a game point (pixels from the bottom-left), in the window's units.
+    void Mouse(Uint32 type, Vec2 at) {
+        const Vec2 scale = window->windowSize() / window->drawableSize();
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(std::lround(at.x * scale.x));
+        e.button.y = static_cast<int>(std::lround((window->drawableSize().y - at.y) * scale.y));
+        Push(e);
+    }
+    Vec2 RetryButton() const {
+        const auto* hud = world.FindObjectOfType<game::InGameUiView>();
+        return hud->playRoot->transform().Find("RetryButton")->sceneObject().GetComponent<UIRect>()->ScreenRect().center();
+    }
+};
+
+TEST_F(PausedMatchTest, AClickOnRetryWhilePausedResumesTheAttemptItStoodIn) {
+    for (int i = 0; i < 30; ++i) Frame();
+    const Vec2 retry = RetryButton();
+    const game::InGameModel* model = controller->GetInGameModel();
+    Key(SDLK_ESCAPE);
+    Frame();
+    ASSERT_TRUE(window->paused());
+    const float pausedAt = world.time().time();
+    Mouse(SDL_MOUSEBUTTONDOWN, retry);
+    Frame();
+    Mouse(SDL_MOUSEBUTTONUP, retry);
+    Frame();
+    Frame();
+    EXPECT_FALSE(window->paused()) << "the click resumed";
+    EXPECT_EQ(controller->GetInGameModel(), model) << "and restarted nothing";
+    EXPECT_EQ(controller->GetGameStatus(), Status::Play);
+    EXPECT_GT(world.time().time(), pausedAt);
+    EXPECT_FALSE(controller->GetPlayerController()->IsDragging()) << "nor steered";
+
+    // In play, the same click gives the attempt up, as it should.
+    Mouse(SDL_MOUSEBUTTONDOWN, retry);
+    Frame();
+    Mouse(SDL_MOUSEBUTTONUP, retry);
+    Frame();
+    EXPECT_NE(controller->GetInGameModel(), model);
+    EXPECT_EQ(controller->GetGameStatus(), Status::Prepare);
+}
+
+}  // namespace paused_match_test
