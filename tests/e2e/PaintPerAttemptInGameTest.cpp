@@ -21,10 +21,10 @@
 #include "support/TestWorld.h"
 
 using namespace engine;
+namespace paint_per_attempt_testing {
+
 using Status = game::InGameConstant::InGameStatus;
 using Button = game::InGameConstant::ButtonType;
-
-namespace {
 
 class PaintPerAttemptInGameTest : public ::testing::Test {
 protected:
@@ -107,4 +107,4 @@ TEST_F(PaintPerAttemptInGameTest, TheFirstFrameOfTheNextStageAndOfARetryHoldsNoP
     EXPECT_EQ(PaintedTexels(), 0);
 }
 
-}  // namespace
+}  // namespace paint_per_attempt_testing

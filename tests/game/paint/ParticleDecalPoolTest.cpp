@@ -176,7 +176,7 @@ SplatWall MakeSplatWall(World& world, const char* name) {
 }
 
 // The splats the particle system draws in the pool's slots.
-bool Drawn(const ParticleDecalPool& pool, int slot) {
+bool SplatDrawnInSlot(const ParticleDecalPool& pool, int slot) {
     const ParticleSystem& system = *pool.DecalParticleSystem();
     if (slot >= system.particleCount()) return false;
     const Particle& p = system.GetParticles()[static_cast<std::size_t>(slot)];
@@ -191,8 +191,8 @@ TEST_F(ParticleDecalPoolTest, ASplatIsDrawnOnlyWhileWhatItLiesOnIsShownAndGoesWi
     pool.ParticleHit(onWall, red);
     pool.ParticleHit(At({3, 0, 0}), red);  // on nothing known: always drawn
     testing_support::Step(world);
-    ASSERT_TRUE(Drawn(pool, 0));
-    ASSERT_TRUE(Drawn(pool, 1));
+    ASSERT_TRUE(SplatDrawnInSlot(pool, 0));
+    ASSERT_TRUE(SplatDrawnInSlot(pool, 1));
 
     struct Case {
         const char* what;
@@ -209,17 +209,17 @@ TEST_F(ParticleDecalPoolTest, ASplatIsDrawnOnlyWhileWhatItLiesOnIsShownAndGoesWi
         SCOPED_TRACE(c.what);
         c.act(wall);
         testing_support::Step(world);
-        EXPECT_EQ(Drawn(pool, 0), c.drawn);
-        EXPECT_TRUE(Drawn(pool, 1));
+        EXPECT_EQ(SplatDrawnInSlot(pool, 0), c.drawn);
+        EXPECT_TRUE(SplatDrawnInSlot(pool, 1));
         EXPECT_EQ(pool.ParticleData()[0].position, onWall.intersection) << "hidden, not forgotten";
     }
 
     // The wall destroyed (a stage replaced): its splat is gone for good, the other stays.
     world.Destroy(wall.object);
     testing_support::Step(world);
-    EXPECT_FALSE(Drawn(pool, 0));
+    EXPECT_FALSE(SplatDrawnInSlot(pool, 0));
     EXPECT_EQ(pool.ParticleData()[0].size, 0) << "the slot is empty again";
-    EXPECT_TRUE(Drawn(pool, 1));
+    EXPECT_TRUE(SplatDrawnInSlot(pool, 1));
     EXPECT_EQ(pool.ParticleDecalDataIndex(), 2);
 }
 
