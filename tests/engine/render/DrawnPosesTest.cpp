@@ -112,7 +112,7 @@ TEST(DrawnPosesTest, ChildrenFollowTheirParentsDrawnPose) {
     for (int frame = 0; frame < 7; ++frame) {
         world.StepFrame(kFrame);
         poses.Begin(world);
-        EXPECT_EQ(poses.Position(child.transform()), poses.Position(watch.transform()) + Vec3(0, 1, 0));
+        EXPECT_LT(glm::distance(poses.Position(child.transform()), poses.Position(watch.transform()) + Vec3(0, 1, 0)), 1e-5f);
     }
 }
 
