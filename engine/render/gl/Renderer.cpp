@@ -264,7 +264,7 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     canvasItems.clear();
     for (const FrameScene::CanvasItem& c : frame.worldCanvases)
         if (view.SeesLayer(c.layer)) UIDrawList::Collect(*c.canvas, canvasItems);
-    if (!canvasItems.empty()) counters.drawCalls += ui.Draw(canvasItems, view.viewProjection, assetsRoot);
+    if (!canvasItems.empty()) counters.drawCalls += ui.Draw(canvasItems, view.viewProjection, assetsRoot, &poses);
     glDepthMask(GL_TRUE);
 
     stats.drawCalls += counters.drawCalls;

@@ -8,6 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
 #include "engine/vcam/CameraDirector.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "tests/engine/render/gl/GlFixture.h"
@@ -28,14 +31,16 @@ public:
 
 class RendererMotionTest : public GlFixture {
 protected:
-    // The red pixels' mean column (the box on the screen).
-    static float RedColumn(const ImageBuffer& image) {
+    // The mean column of the red pixels (the box on the screen), or of the magenta ones (its label).
+    static float ColumnOf(const ImageBuffer& image, bool magenta) {
         double sum = 0;
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const Color c = image.GetPixel(x, y);
-                if (c.r > 0.4f && c.r > 2.5f * c.b && c.r > 1.6f * c.g) {
+                const bool red = c.r > 0.4f && c.r > 2.5f * c.b && c.r > 1.6f * c.g;
+                const bool pink = c.r > 0.8f && c.b > 0.8f && c.g < 0.2f;
+                if (magenta ? pink : red) {
                     sum += x;
                     ++n;
                 }
@@ -48,8 +53,10 @@ TEST_F(RendererMotionTest, EveryDrawnFrameOfASteadyMotionDiffersFromTheOneBefore
     struct Case {
         const char* what;
         bool bodyMoves;  // otherwise the camera's shot moves, past a box at rest
-    } cases[] = {{"a body at a constant velocity before a still camera", true},
-                 {"a follow camera's shot moved in the steps past a box at rest", false}};
+        bool label;      // a world canvas rides on the box, and it is what is followed
+    } cases[] = {{"a body at a constant velocity before a still camera", true, false},
+                 {"a follow camera's shot moved in the steps past a box at rest", false, false},
+                 {"a label over a moving body", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w(testing_support::TestOptions());
@@ -65,6 +72,16 @@ TEST_F(RendererMotionTest, EveryDrawnFrameOfASteadyMotionDiffersFromTheOneBefore
         box.transform().SetPosition({-1, 0.5f, 0});
         box.AddComponent<MeshFilter>().SetMesh(Mesh::Box());
         box.AddComponent<MeshRenderer>().material().color = Hex(0xD55E00);
+        if (c.label) {
+            SceneObject& board = w.CreateObject("Label", &box);
+            board.SetActive(false);
+            board.transform().SetLocalPosition({0, 1.2f, 0});
+            board.transform().SetLocalScale(Vec3(0.005f));
+            board.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+            board.AddComponent<UIRect>().sizeDelta = Vec2(100);
+            board.AddComponent<Image>().color = {1, 0, 1, 1};
+            board.SetActive(true);
+        }
         if (c.bodyMoves) {
             box.AddComponent<BoxCollider>();
             auto& rb = box.AddComponent<Rigidbody>();
@@ -83,15 +100,16 @@ TEST_F(RendererMotionTest, EveryDrawnFrameOfASteadyMotionDiffersFromTheOneBefore
         w.StepFrame(kFrame);
         renderer->Draw(w, context->target());
         ImageBuffer last = renderer->ReadPixels();
-        float lastColumn = RedColumn(last);
+        float lastColumn = ColumnOf(last, c.label);
         for (int frame = 2; frame <= 14; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             w.StepFrame(kFrame);
             renderer->Draw(w, context->target());
             const ImageBuffer image = renderer->ReadPixels();
             EXPECT_TRUE(image.pixels() != last.pixels()) << "the same picture as the frame before";
-            const float column = RedColumn(image);
-            EXPECT_GT(column, lastColumn) << "the box moves on to the right on the screen";
+            const float column = ColumnOf(image, c.label);
+            ASSERT_GE(column, 0) << "in view";
+            EXPECT_GT(column, lastColumn) << "it moves on to the right on the screen";
             last = image;
             lastColumn = column;
         }
