@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries whose code the fuzz targets drive (Detour and Recast, and the
-# sound decoding of libsndfile with libvorbis and libogg) from Debian's source packages, with
+# sound files' libsndfile with libogg) from Debian's source packages, with
 # AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's coverage, so the sanitizers see
 # inside them and the fuzzer steers by them. Shared libraries, installed into one prefix that a
 # fuzz build takes with -DSPLATDASH_FUZZ_DEPS=PREFIX (its programs find them there at run time).
@@ -8,7 +8,9 @@
 # Usage: scripts/fuzz-deps.sh [PREFIX]   (default .cache/fuzz-deps, which git ignores)
 # Prints PREFIX/install. Built once: a library already in the prefix, from the same source
 # version with the same flags, is kept; the sources are fetched once too.
-# FLAC, Opus and the MPEG codecs stay Debian's own: the game's sounds are Ogg Vorbis and WAV.
+# The codecs behind libsndfile (Vorbis, FLAC, Opus) stay Debian's own: the Vorbis encoder's
+# output depends on its compiler's floating point, and the tools' check that the shipped clips
+# are what they make (splat_synth --check) compares it byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-.cache/fuzz-deps}
@@ -50,12 +52,11 @@ build_one() {  # build_one SOURCE-PACKAGE EXTRA-FLAGS CMAKE-ARGS...
 }
 
 mkdir -p "$prefix"
-# The Xiph codecs shift negative and overflowing signed ints as bit patterns throughout (on
-# every stream, the game's own sounds too): that one check is left out of them, as it would
-# stop every run at its first sound; their memory accesses and the rest are checked.
+# libogg shifts negative and overflowing signed ints as bit patterns throughout (on every
+# stream, the game's own sounds too): that one check is left out of it, as it would stop every
+# run at its first sound; its memory accesses and the rest are checked.
 build_one recastnavigation "" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
 build_one libogg "-fno-sanitize=shift" -DINSTALL_DOCS=OFF
-build_one libvorbis "-fno-sanitize=shift"
 build_one libsndfile "" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF \
   -DINSTALL_MANPAGES=OFF -DBUILD_REGTEST=OFF
 echo "$prefix"
