@@ -14,9 +14,21 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::filesystem::path& file) 
         SoundFile in = SoundFile::OpenRead(file);
         if (in.channels() != 1 && in.channels() != 2)
             throw LoadError(file.string(), "", "a sound has one or two channels, this one " + std::to_string(in.channels()));
+        if (in.sampleRate() < kMinSampleRate || in.sampleRate() > kMaxSampleRate)
+            throw LoadError(file.string(), "", "a sound's sample rate is " + std::to_string(kMinSampleRate) + " to " +
+                                                   std::to_string(kMaxSampleRate) + " Hz, this one's " +
+                                                   std::to_string(in.sampleRate()));
+        // Refused on the header's length before anything is decoded, and while reading for a
+        // file whose header does not tell it.
+        const std::int64_t maxFrames = std::int64_t{kMaxSeconds} * in.sampleRate();
+        auto samples = in.ReadAll(maxFrames);
+        if (!samples)
+            throw LoadError(file.string(), "", "a sound lasts at most " + std::to_string(kMaxSeconds) + " s, this one " +
+                                                   (in.lengthKnown() ? std::to_string(in.frames() / in.sampleRate()) + " s"
+                                                                     : std::string("longer")));
         clip->channels = in.channels();
         clip->sampleRate = in.sampleRate();
-        clip->samples = in.ReadAll();
+        clip->samples = std::move(*samples);
     } catch (const SoundFileError& e) {
         throw LoadError(file.string(), "", e.detail());
     }

@@ -22,8 +22,15 @@ public:
     std::int64_t frames() const { return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0; }
     double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0; }
 
-    // Decodes a sound file; throws LoadError naming the file when it is missing, broken, empty
-    // or has other than one or two channels.
+    // What a clip may be, so that a small file cannot claim gigabytes of samples.
+    static constexpr int kMaxSeconds = 300;
+    static constexpr int kMinSampleRate = 8000;
+    static constexpr int kMaxSampleRate = 96000;
+
+    // Decodes a sound file; throws LoadError naming the file when it is missing, broken, empty,
+    // has other than one or two channels or a sample rate outside kMinSampleRate..kMaxSampleRate,
+    // or lasts longer than kMaxSeconds (refused from its header, before decoding, when that
+    // tells the length).
     static std::shared_ptr<AudioClip> Decode(const std::filesystem::path& file);
     // Made from samples in code (tests, generated tones).
     static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int sampleRate, std::vector<float> samples);

@@ -52,17 +52,23 @@ SoundFile SoundFile::OpenWrite(const std::filesystem::path& file, Encoding encod
 
 void SoundFile::Fail(const char* what) const { throw SoundFileError(path_, Describe(what, handle_ ? handle_->file : nullptr)); }
 
-std::vector<float> SoundFile::ReadAll() {
+bool SoundFile::lengthKnown() const { return frames_ != SF_COUNT_MAX; }
+
+std::vector<float> SoundFile::ReadAll() { return *ReadAll(SF_COUNT_MAX); }
+
+std::optional<std::vector<float>> SoundFile::ReadAll(std::int64_t maxFrames) {
     if (frames_ < 0) throw SoundFileError(path_, "the sound claims a negative length");
     // The length in the header is only a claim (the largest count when the library cannot tell
     // it): reading a block at a time keeps a damaged file from asking for more memory than its
     // data decodes to.
     const bool lengthKnown = frames_ != SF_COUNT_MAX;
+    if (lengthKnown && frames_ > maxFrames) return std::nullopt;
     const auto channels = static_cast<std::size_t>(channels_);
     const sf_count_t block = std::max<sf_count_t>(1, sf_count_t{1 << 18} / channels_);
     std::vector<float> samples;
     sf_count_t got = 0;
     while (got < frames_) {
+        if (got > maxFrames) return std::nullopt;
         const sf_count_t want = std::min(block, frames_ - got);
         samples.resize(static_cast<std::size_t>(got + want) * channels);
         const sf_count_t read = sf_readf_float(handle_->file, samples.data() + static_cast<std::size_t>(got) * channels, want);
@@ -71,6 +77,7 @@ std::vector<float> SoundFile::ReadAll() {
     }
     samples.resize(static_cast<std::size_t>(got) * channels);
     if (sf_error(handle_->file) != SF_ERR_NO_ERROR) Fail("the sound data is broken");
+    if (got > maxFrames) return std::nullopt;
     if (!lengthKnown) frames_ = got;
     if (got != frames_) {
         throw SoundFileError(path_, "the sound data ends after " + std::to_string(got) + " of " + std::to_string(frames_) +

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,9 +37,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    std::int64_t frames() const { return frames_; }  // when read
+    std::int64_t frames() const { return frames_; }  // when read: the header's length
+    bool lengthKnown() const;  // the header tells the length (else frames() is only a bound)
 
     std::vector<float> ReadAll();  // every frame, interleaved; throws when the data is cut short
+    // The same, or none when the sound has more than `maxFrames` frames: known from the header
+    // before decoding, else found decoding at most one block past them.
+    std::optional<std::vector<float>> ReadAll(std::int64_t maxFrames);
     void Write(const float* interleaved, std::int64_t frameCount);
     // Vorbis quality from 0 (smallest) to 1 (best); before the first Write.
     void SetVorbisQuality(double quality);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <tuple>
 
@@ -176,6 +177,42 @@ std::string IndexFault(const std::vector<unsigned char>& tile, const dtMeshHeade
     return "";
 }
 
+// Why Detour's own arithmetic on the tile's placement would overflow, or "" when it cannot; the
+// bounds and the bounding-volume scale must be finite already.
+//  - A query box is turned into bounding-volume units as unsigned shorts: the box's corners,
+//    clamped to the tile's bounds, go to (unsigned short)(scale * (corner - bmin) + 1), which is
+//    undefined past 65535. So on every axis scale * (bmax - bmin), worked out in floats as
+//    Detour does, stays a unit below that.
+//  - A query's tile cells are (int)floorf((point - bmin) / side) over the tile's x and z sides,
+//    and it visits every cell its box covers: a side of 0 divides by zero, a narrow one makes a
+//    query walk (box / side) squared cells. Those two sides are at least kMinTileSide metres.
+//  - A tile's neighbours are looked up at its x and y coordinates plus and minus 1.
+std::string QuantisationFault(const dtMeshHeader& h) {
+    constexpr float kMaxQuantised = 65534.0f;
+    constexpr float kMinTileSide = 1.0f;
+    constexpr const char* kAxis[] = {"x", "y", "z"};
+    for (int k = 0; k < 3; ++k) {
+        const float side = h.bmax[k] - h.bmin[k];
+        const float quantised = h.bvQuantFactor * side;
+        if (!(quantised <= kMaxQuantised)) {
+            std::ostringstream s;
+            s << "the tile's bounds on " << kAxis[k] << " (" << h.bmin[k] << " to " << h.bmax[k]
+              << ") are more than Detour's 65535 bounding-volume units at its scale " << h.bvQuantFactor;
+            return s.str();
+        }
+        if (k != 1 && !(side >= kMinTileSide)) {
+            std::ostringstream s;
+            s << "the tile is " << side << " m across on " << kAxis[k] << ", less than " << kMinTileSide << " m";
+            return s.str();
+        }
+    }
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (h.x == kMin || h.x == kMax || h.y == kMin || h.y == kMax)
+        return "the tile's coordinates " + std::to_string(h.x) + ", " + std::to_string(h.y) +
+               " have no neighbours Detour can count to";
+    return "";
+}
+
 // Why the tile's geometry is not a place Detour can measure distances in (a coordinate that is
 // not finite, or a point outside the tile's bounds), or "" when it is. Detour keeps the nearest
 // edge by comparing distances, and with a NaN among them keeps none and reads through a null
@@ -190,6 +227,7 @@ std::string GeometryFault(const std::vector<unsigned char>& tile, const dtMeshHe
     if (!finite(h.walkableHeight) || !finite(h.walkableRadius) || !finite(h.walkableClimb) ||
         !(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0))
         return "the tile's agent sizes or bounding-volume scale are not finite";
+    if (const std::string fault = QuantisationFault(h); !fault.empty()) return fault;
     const auto inside = [&](const float* p) {
         for (int k = 0; k < 3; ++k)
             if (!std::isfinite(p[k]) || p[k] < h.bmin[k] - kSpare || p[k] > h.bmax[k] + kSpare) return false;

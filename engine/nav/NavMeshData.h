@@ -23,7 +23,9 @@ public:
     // The file's bytes; Parse reads them back and throws LoadError (naming `file`) when the
     // bytes are not navigation data of this version, do not match their checksum, or hold a
     // tile whose counts or indices do not fit its data, whose polygons lack detail triangles
-    // or an outline, or whose points are not finite or leave its bounds: Detour trusts them all.
+    // or an outline, whose points are not finite or leave its bounds, or whose bounds, scale or
+    // tile coordinates overflow Detour's arithmetic (in bounding-volume units of 16 bits, tile
+    // sides of at least 1 m across, coordinates with neighbours): Detour trusts them all.
     std::vector<unsigned char> Serialize() const;
     static NavMeshData Parse(const std::vector<unsigned char>& bytes, const std::string& file);
 

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,17 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxNodes = 4096;
+
+// Detour finds the tile cells of a query box as ints, (int)floorf((corner - origin) / side),
+// unchecked: with a tile's bounds within 1e6 m of the origin and its sides at least 1 m (as
+// NavMeshData accepts them), a box within 1e6 m keeps them in range. Beyond it (or not finite)
+// a query finds nothing.
+constexpr float kQueryLimit = 1e6f;
+bool Queryable(const Vec3& centre, float extent) {
+    for (int k = 0; k < 3; ++k)
+        if (!(std::fabs(centre[k]) + extent <= kQueryLimit)) return false;
+    return extent >= 0;
+}
 
 }  // namespace
 
@@ -56,6 +68,7 @@ struct NavMeshSystem::Impl {
 
     std::optional<Location> Nearest(const Vec3& p, float range) const {
         std::optional<Location> best;
+        if (!Queryable(p, range)) return best;
         float bestDistance = range;
         const float extents[3] = {range, range, range};
         for (const MeshSet& s : sets) {
@@ -74,6 +87,7 @@ struct NavMeshSystem::Impl {
 
     NavMeshPath Path(const MeshSet& s, dtPolyRef startRef, const Vec3& start, const Vec3& end) const {
         NavMeshPath out;
+        if (!Queryable(end, 20)) return out;  // the wider of the two boxes below
         const float extents[3] = {2, 4, 2};
         dtPolyRef endRef = 0;
         float endPoint[3];

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 void CheckSize(int width, int height) {
-    if (width < 1 || height < 1 || width > 16384 || height > 16384)
+    if (width < 1 || height < 1 || width > ImageBuffer::kMaxSide || height > ImageBuffer::kMaxSide)
         throw std::invalid_argument("image size " + std::to_string(width) + "x" + std::to_string(height) +
-                                    " is not within 1..16384");
+                                    " is not within 1.." + std::to_string(ImageBuffer::kMaxSide));
 }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }

@@ -10,8 +10,10 @@ namespace engine {
 // from a file, or the pixels to write into one.
 class ImageBuffer {
 public:
+    static constexpr int kMaxSide = 16384;
+
     ImageBuffer() = default;
-    // Throws std::invalid_argument for a size outside 1..16384 on either side.
+    // Throws std::invalid_argument for a size outside 1..kMaxSide on either side.
     ImageBuffer(int width, int height, const Color& fill = Color::Clear());
     ImageBuffer(int width, int height, std::vector<std::uint8_t> rgba);  // width*height*4 bytes
 

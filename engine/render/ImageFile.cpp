@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -70,13 +71,21 @@ ImageBuffer ReadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read '" + file.string() + "': no such file");
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::runtime_error("cannot read '" + file.string() + "': the file is larger than 2 GB");
+    const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    const std::unique_ptr<unsigned char, void (*)(void*)> data(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4), stbi_image_free);
-    if (!data) throw std::runtime_error("cannot read '" + file.string() + "': " + stbi_failure_reason());
-    if (w > 16384 || h > 16384)
+    // The size the header claims, before any pixel is decoded: a small file may claim a picture
+    // of gigabytes.
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
+        throw std::runtime_error("cannot read '" + file.string() + "': " + stbi_failure_reason());
+    if (w > ImageBuffer::kMaxSide || h > ImageBuffer::kMaxSide)
         throw std::runtime_error("cannot read '" + file.string() + "': " + std::to_string(w) + "x" +
-                                 std::to_string(h) + " is larger than 16384 on a side");
+                                 std::to_string(h) + " is larger than " + std::to_string(ImageBuffer::kMaxSide) +
+                                 " on a side");
+    const std::unique_ptr<unsigned char, void (*)(void*)> data(
+        stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), stbi_image_free);
+    if (!data) throw std::runtime_error("cannot read '" + file.string() + "': " + stbi_failure_reason());
     const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     return ImageBuffer(w, h, std::vector<std::uint8_t>(data.get(), data.get() + size));
 }

@@ -76,6 +76,11 @@ std::shared_ptr<SoundContainer> SoundContainer::Parse(const engine::Json& j, con
     } catch (const engine::FieldPathError& e) {
         throw engine::LoadError(file, e.path(), e.what());
     }
+    // Each channel is a player kept for the whole run and visited every frame.
+    if (container->MaxChannelCount > kMaxChannelCount)
+        throw engine::LoadError(file, "/MaxChannelCount",
+                                "a container's class gets at most " + std::to_string(kMaxChannelCount) + " channels, not " +
+                                    std::to_string(container->MaxChannelCount));
     return container;
 }
 

@@ -21,6 +21,9 @@ public:
     virtual ~SoundContainer() = default;
 
     std::string ContainerName;  // container lookups ignore case
+    // The most channels a container file may give its class's pool.
+    static constexpr int kMaxChannelCount = 32;
+
     int MaxChannelCount = 0;    // channels of the pool this container makes for its class
     std::vector<AudioResource> Resources;
     bool IsResidential = false;
@@ -33,7 +36,8 @@ public:
     std::string ToString() const;
 
     static void DeclareFields(engine::FieldList<SoundContainer>& f);
-    // A container of the class the file names; throws LoadError naming `file` and the JSON path.
+    // A container of the class the file names; throws LoadError naming `file` and the JSON path
+    // (also for a MaxChannelCount above kMaxChannelCount).
     static std::shared_ptr<SoundContainer> Parse(const engine::Json& j, const std::string& file);
     // "templates.BGMContainer": the namespaces and the name of the object's own class.
     static std::string FullClassName(const std::type_info& type);

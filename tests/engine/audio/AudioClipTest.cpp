@@ -135,6 +135,44 @@ TEST_F(AudioClipTest, ASoundWhoseLengthCannotBeToldIsReadAsFarAsItDecodes) {
     EXPECT_EQ(e->message(), "the sound has no samples");
 }
 
+// A long clip decodes to gigabytes from a small file (a hundred minutes of stereo music are a
+// few megabytes of Vorbis and 2 GB of samples): the header's length and rate are checked
+// before decoding, and the message names the file.
+TEST_F(AudioClipTest, ClipsLongerThanTheLimitOrOfOddRatesAreRefusedNamingTheFile) {
+    struct Case {
+        const char* name;
+        int rate;
+        int seconds;
+        const char* message;  // empty: loads
+    };
+    const Case cases[] = {
+        {"long", 8000, AudioClip::kMaxSeconds + 1, "a sound lasts at most 300 s, this one 301 s"},
+        {"longest", 8000, AudioClip::kMaxSeconds, ""},
+        {"slow", 4000, 1, "a sound's sample rate is 8000 to 96000 Hz, this one's 4000"},
+        {"fast", 192000, 1, "a sound's sample rate is 8000 to 96000 Hz, this one's 192000"},
+    };
+    auto world = TempWorld();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SoundFile out = SoundFile::OpenWrite(folder.path() / (std::string(c.name) + ".wav"), SoundFile::Encoding::Wav16,
+                                                 1, c.rate);
+            const std::vector<float> second(static_cast<std::size_t>(c.rate), 0.25f);
+            for (int s = 0; s < c.seconds; ++s) out.Write(second.data(), c.rate);
+            out.Close();
+        }
+        if (*c.message == '\0') {
+            const auto clip = world->resources().Load<AudioClip>(c.name);
+            EXPECT_EQ(clip->frames(), std::int64_t{c.rate} * c.seconds);
+            continue;
+        }
+        const auto e = testing_support::LoadErrorOf([&] { world->resources().Load<AudioClip>(c.name); });
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e->file().ends_with(std::string(c.name) + ".wav")) << e->file();
+        EXPECT_EQ(e->message(), c.message);
+    }
+}
+
 TEST_F(AudioClipTest, AnAssetFieldWithAMissingClipIsALoadErrorOfTheField) {
     auto world = TempWorld();
     std::shared_ptr<const AudioClip> clip;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,6 +257,50 @@ TEST(NavMeshDataTest, ATileWhoseGeometryIsNotFiniteOrLeavesItsBoundsIsRefused) {
          [](Tile& t) { auto h = t.header(); h.bvQuantFactor = 0; t.set(h); }, "bounding-volume scale"},
         {"the file's bounds not numbers", [&](Tile& t) { t.max.y = nan; }, "navigation data: the bounds are not finite"},
     });
+}
+
+// Detour turns query boxes into 16-bit bounding-volume units, divides by the tile's sides and
+// counts to a tile's neighbours, unchecked: a tile whose placement overflows any of these is
+// refused, though all its points lie inside its bounds.
+TEST(NavMeshDataTest, ATileWhosePlacementOverflowsDetoursArithmeticIsRefused) {
+    constexpr int kMaxInt = std::numeric_limits<int>::max(), kMinInt = std::numeric_limits<int>::min();
+    ExpectEachRefused({
+        {"bounds z from -524288 at scale 5",
+         [](Tile& t) { auto h = t.header(); h.bmin[2] = -524288; h.bmax[2] = 56; t.set(h); },
+         "the tile's bounds on z (-524288 to 56) are more than Detour's 65535 bounding-volume units at its scale 5"},
+        {"a scale past 65535 units over x",
+         [](Tile& t) { auto h = t.header(); h.bvQuantFactor = 65535.0f / (h.bmax[0] - h.bmin[0]); t.set(h); },
+         "the tile's bounds on x"},
+        {"a tile 0.5 m across on x",
+         [](Tile& t) { auto h = t.header(); h.bmax[0] = h.bmin[0] + 0.5f; t.set(h); },
+         "the tile is 0.5 m across on x, less than 1 m"},
+        {"a tile 0 m across on z",
+         [](Tile& t) { auto h = t.header(); h.bmax[2] = h.bmin[2]; t.set(h); }, "the tile is 0 m across on z"},
+        {"a tile at y = 2147483647",
+         [](Tile& t) { auto h = t.header(); h.y = kMaxInt; t.set(h); },
+         "the tile's coordinates 0, 2147483647 have no neighbours Detour can count to"},
+        {"a tile at x = -2147483648",
+         [](Tile& t) { auto h = t.header(); h.x = kMinInt; t.set(h); }, "the tile's coordinates -2147483648, 0"},
+    });
+}
+
+// Just inside the limits a tile loads, Detour takes it and a query on it runs.
+TEST(NavMeshDataTest, ATileAtTheLimitsOfDetoursArithmeticLoads) {
+    const Tile baked(2);
+    Tile scaled = baked, placed = baked;
+    auto h = scaled.header();
+    h.bvQuantFactor = 65534.0f / (h.bmax[2] - h.bmin[2]);
+    scaled.set(h);
+    h = placed.header();
+    h.x = std::numeric_limits<int>::max() - 1;
+    h.y = std::numeric_limits<int>::min() + 1;
+    placed.set(h);
+    for (const Tile* t : {&scaled, &placed}) {
+        const auto data = std::make_shared<NavMeshData>(NavMeshData::Parse(t->File(), "stage2.bin"));
+        NavMeshSystem nav;
+        ASSERT_TRUE(nav.Add(data));
+        EXPECT_TRUE(nav.CalculatePath(data->boundsMin(), data->boundsMax()).corners.size() < 1000);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -37,6 +39,23 @@ TEST_F(NavTest, PathGoesRoundTheWall) {
     for (const Vec3& c : p.corners) throughGap |= c.x > 6;
     EXPECT_TRUE(throughGap);
     EXPECT_GT(p.Length(), 20.0f);
+}
+
+// Detour counts a query box's tile cells in ints without a check: a point far beyond the
+// world (or not a number) would overflow them. Such a query finds nothing; one near the floor
+// still finds it.
+TEST_F(NavTest, QueriesBeyondTheWorldFindNothing) {
+    nav.Add(WalledFloor());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vec3& far : {Vec3(0, 0, 3e9f), Vec3(-2e33f, 0, 0), Vec3(0, nan, 0), Vec3(0, 0, 999999.5f)}) {
+        SCOPED_TRACE(testing::Message() << far.x << " " << far.y << " " << far.z);
+        EXPECT_FALSE(nav.SamplePosition(far, 2));
+        EXPECT_FALSE(nav.Locate(far, 2));
+        EXPECT_TRUE(nav.CalculatePath({-5, 0, -5}, far).corners.empty());
+        EXPECT_TRUE(nav.CalculatePath(far, {-5, 0, -5}).corners.empty());
+    }
+    EXPECT_TRUE(nav.SamplePosition({-5, 0.5f, -5}, 2));
+    EXPECT_FALSE(nav.SamplePosition({-5, 0.5f, -5}, nan));
 }
 
 TEST_F(NavTest, DataSetsAreAddedAndRemovedByHandle) {
