@@ -188,8 +188,9 @@ bool KeyValueStore::CreateFresh(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     // Made under a name of its own and linked into place once it holds its table, so that a
     // kill while it is made never leaves an empty file where the store belongs: an empty store
-    // file is one that something cut short.
-    const fs::path making = path.string() + ".new";
+    // file is one that something cut short. The name is this process's own, so that two games
+    // starting together on a first run never remove each other's half-made store.
+    const fs::path making = path.string() + ".new." + std::to_string(getpid());
     std::error_code ec;
     fs::remove(making, ec);
     for (const char* side : kSideFiles) fs::remove(making.string() + side, ec);

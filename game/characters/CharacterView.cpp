@@ -326,16 +326,18 @@ void CharacterView::SettleRagdoll() {
     ragdollCheckedAt_ = now;
     // Made kinematic only where it lies still: a ragdoll still tumbling or falling goes on under
     // the physics (one frozen in mid-flight would hang in the sky for the rest of the match).
+    bool anyBody = false;
     bool fallenAway = true;
     bool still = true;
     for (const auto& body : ragdollBodies) {
         if (!body) continue;
+        anyBody = true;
         if (body->transform().position().y > kRagdollFallAwayHeight) fallenAway = false;
         if (body->isKinematic || body->IsSleeping()) continue;
         if (glm::length(body->velocity()) > kRagdollRestSpeed || glm::length(body->angularVelocity()) > kRagdollRestSpin)
             still = false;
     }
-    if (fallenAway) {
+    if (anyBody && fallenAway) {
         ragdollRoot->SetActive(false);
         return;
     }

@@ -37,7 +37,7 @@ std::string ClaimingPng(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-std::string ErrorOf(const std::filesystem::path& file) {
+std::string PngErrorOf(const std::filesystem::path& file) {
     try {
         ReadPng(file);
     } catch (const std::runtime_error& e) {
@@ -58,7 +58,7 @@ TEST(ImageFileLimitsTest, APictureLargerThanTheLimitIsRefusedFromItsHeader) {
         SCOPED_TRACE(size);
         const auto file = folder.path() / ("bomb-" + size + ".png");
         std::ofstream(file, std::ios::binary) << ClaimingPng(c.width, c.height);
-        EXPECT_EQ(ErrorOf(file), "cannot read '" + file.string() + "': " + size + " is larger than 16384 on a side");
+        EXPECT_EQ(PngErrorOf(file), "cannot read '" + file.string() + "': " + size + " is larger than 16384 on a side");
     }
 }
 
