@@ -12,7 +12,14 @@
 #include "game/characters/NpcController.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerView.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/hud/InGameUiView.h"
+#include "game/hud/LifeIcon.h"
+#include "game/hud/LifeUiView.h"
 #include "game/match/InGameController.h"
+#include "game/storage/SaveData.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -28,12 +35,27 @@ protected:
         input = source.get();
         InputState::Of(world).SetSource(std::move(source));
         InputState::Of(world).SetMouseIsFinger(true);
+    }
+
+    // The match on the stage saved as the one to play (none saved: stage 1).
+    void Load(int savedStage = 0) {
+        if (savedStage > 0) {
+            templates::SaveData save;
+            save.stageGroupId = savedStage;
+            ASSERT_TRUE(save.Save());
+        }
         world.LoadScene("InGame");
         controller = world.FindObjectOfType<game::InGameController>();
         if (!controller || !controller->GetPlayerController()) throw std::runtime_error("the InGame scene did not set up a match");
     }
+    SceneObject& Hud(const std::string& path) const {
+        Transform* t = world.FindObjectOfType<game::InGameUiView>()->transform().Find(path);
+        if (!t) throw std::runtime_error("no HUD object " + path);
+        return t->sceneObject();
+    }
 
     void StepToPlay() {
+        if (!controller) Load();
         for (int i = 0; i < 120 && controller->GetGameStatus() != Status::Play; ++i) world.StepFrames(1);
         ASSERT_EQ(controller->GetGameStatus(), Status::Play);
     }
@@ -95,6 +117,56 @@ TEST_F(MatchFeedbackTest, AFlickShowsThePlayerTheThrowPointerAlongTheThrow) {
         shown = player.throwPointer->activeInHierarchy();
     }
     EXPECT_TRUE(shown) << "the pointer shows where the ball went";
+}
+
+TEST_F(MatchFeedbackTest, TheStageNumberReadsOnThePreparePanelAndOnThePlayPanel) {
+    Load(3);
+    const char* const panels[] = {"PreparePanel", "PlayPanel"};
+    for (const char* panel : panels) {
+        SCOPED_TRACE(panel);
+        SceneObject& root = Hud(panel);
+        for (int i = 0; i < 150 && !root.activeInHierarchy(); ++i) world.StepFrames(1);
+        ASSERT_TRUE(root.activeInHierarchy());
+        world.StepFrames(1);
+        SceneObject& label = Hud(std::string(panel) + "/StageNumber");
+        EXPECT_TRUE(label.activeInHierarchy());
+        const Text* text = label.GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "Stage 3");
+        EXPECT_GE(text->fontSize, 48);
+        EXPECT_GT(text->outlineWidth, 0);
+    }
+}
+
+TEST_F(MatchFeedbackTest, ThePlayersLivesShowOverThePlayerOnScreenAndALostLifeDarkens) {
+    StepToPlay();
+    // A player with two lives, from the next attempt on.
+    game::PlayerController& player = *controller->GetPlayerController();
+    player.startLife = 2;
+    world.FindObjectOfType<game::InGameUiView>()->OnClickRetryButton();
+    world.StepFrames(1);
+    StepToPlay();
+    world.StepFrames(5);
+    game::LifeUiView& row = *Hud("PlayPanel/PlayerLife").GetComponent<game::LifeUiView>();
+    const int lives = 2;
+    ASSERT_EQ(static_cast<int>(row.iconList.size()), lives);
+    for (const auto& icon : row.iconList) {
+        EXPECT_TRUE(icon->sceneObject().activeInHierarchy());
+        EXPECT_FALSE(icon->IsDamaged());
+    }
+    // Over the player's head on the screen.
+    const Camera* camera = Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    const Vec3 head = camera->WorldToScreenPoint(player.playerView->transform().position() + Vec3(0, 1.4f, 0));
+    const Vec3 at = row.positionRoot->transform().position();
+    EXPECT_NEAR(at.x, head.x, 2);
+    EXPECT_NEAR(at.y, head.y, 2);
+
+    player.HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+    world.StepFrames(1);
+    EXPECT_FALSE(row.iconList[0]->IsDamaged()) << "the life left stays white";
+    EXPECT_TRUE(row.iconList[1]->IsDamaged()) << "the lost life darkens";
+    EXPECT_TRUE(row.iconList[1]->sceneObject().activeInHierarchy());
 }
 
 }  // namespace match_feedback_test
