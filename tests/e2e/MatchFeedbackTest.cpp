@@ -18,6 +18,8 @@
 #include "game/hud/InGameUiView.h"
 #include "game/hud/LifeIcon.h"
 #include "game/hud/LifeUiView.h"
+#include "game/hud/MatchFeedbackView.h"
+#include "engine/platform/DeviceServices.h"
 #include "game/match/InGameController.h"
 #include "game/storage/SaveData.h"
 #include "support/TempFolder.h"
@@ -167,6 +169,78 @@ TEST_F(MatchFeedbackTest, ThePlayersLivesShowOverThePlayerOnScreenAndALostLifeDa
     EXPECT_FALSE(row.iconList[0]->IsDamaged()) << "the life left stays white";
     EXPECT_TRUE(row.iconList[1]->IsDamaged()) << "the lost life darkens";
     EXPECT_TRUE(row.iconList[1]->sceneObject().activeInHierarchy());
+}
+
+TEST_F(MatchFeedbackTest, GoShowsTheMomentPlayStartsAfterThePreparePanelAndThenGoes) {
+    Load();
+    SceneObject& go = Hud("Feedback/Go");
+    SceneObject& prepare = Hud("PreparePanel");
+    bool prepared = false;
+    int frame = 0;
+    for (; frame < 150 && controller->GetGameStatus() != Status::Play; ++frame) {
+        world.StepFrames(1);
+        prepared = prepared || prepare.activeInHierarchy();
+        if (controller->GetGameStatus() != Status::Play) {
+            EXPECT_FALSE(go.activeInHierarchy()) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(prepared);
+    ASSERT_EQ(controller->GetGameStatus(), Status::Play);
+    EXPECT_TRUE(go.activeInHierarchy()) << "in the frame play starts";
+    EXPECT_EQ(go.GetComponent<Text>()->text(), "Go!");
+    EXPECT_GE(go.GetComponent<Text>()->fontSize, 48);
+    world.StepFrames(30);  // half a second
+    EXPECT_TRUE(go.activeInHierarchy());
+    world.StepFrames(30);
+    EXPECT_FALSE(go.activeInHierarchy()) << "gone within a second";
+}
+
+TEST_F(MatchFeedbackTest, AKnockOutPopsUpOutOverTheCharacterAndTheHitFlashesTheBodyAndThePlayersHitVibrates) {
+    StepToPlay();
+    game::MatchFeedbackView& feedback = *Hud("Feedback").GetComponent<game::MatchFeedbackView>();
+    SceneObject& layer = Hud("Feedback");
+    const auto shown = [&layer](const std::string& name) {
+        std::vector<SceneObject*> found;
+        for (std::size_t i = 0; i < layer.transform().childCount(); ++i) {
+            SceneObject& child = layer.transform().GetChild(i).sceneObject();
+            if (child.name().starts_with(name) && child.activeInHierarchy()) found.push_back(&child);
+        }
+        return found;
+    };
+    const std::vector<int>& vibrations = DeviceServices::Of(world).vibrations();
+    const std::size_t vibrationsBefore = vibrations.size();
+    EXPECT_EQ(feedback.LivePopups(), 0);
+
+    // A rival is hit and knocked out: a flash over its body and "Out!" over its head, no vibration.
+    game::CharacterControllerBase& rival = *controller->GetCharacterControllerList()[1];
+    rival.HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+    ASSERT_TRUE(rival.IsFailed());
+    world.StepFrames(1);
+    const std::vector<SceneObject*> outs = shown("OutTemplate");
+    ASSERT_EQ(outs.size(), 1u);
+    EXPECT_EQ(outs[0]->GetComponent<Text>()->text(), "Out!");
+    EXPECT_EQ(shown("FlashTemplate").size(), 1u);
+    const Camera* camera = Camera::Main(world);
+    const Vec3 over = camera->WorldToScreenPoint(rival.playerView->transform().position() + Vec3(0, 2, 0));
+    EXPECT_NEAR(outs[0]->transform().position().x, over.x, 20);
+    EXPECT_NEAR(outs[0]->transform().position().y, over.y, 40);
+    EXPECT_EQ(vibrations.size(), vibrationsBefore) << "a rival's hit does not shake the phone";
+
+    // The flash is brief, the pop-up rises for a second and goes.
+    world.StepFrames(15);
+    EXPECT_TRUE(shown("FlashTemplate").empty());
+    ASSERT_EQ(shown("OutTemplate").size(), 1u);
+    EXPECT_GT(shown("OutTemplate")[0]->transform().position().y, outs[0]->transform().position().y - 1) << "it rises";
+    world.StepFrames(60);
+    EXPECT_TRUE(shown("OutTemplate").empty());
+    EXPECT_EQ(feedback.LivePopups(), 0);
+
+    // The player's hit vibrates the device once.
+    controller->GetPlayerController()->HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+    world.StepFrames(1);
+    ASSERT_EQ(vibrations.size(), vibrationsBefore + 1);
+    EXPECT_EQ(vibrations.back(), feedback.vibrateMilliseconds);
+    EXPECT_EQ(shown("OutTemplate").size(), 1u);
 }
 
 }  // namespace match_feedback_test
