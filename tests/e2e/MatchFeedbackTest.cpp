@@ -21,6 +21,8 @@
 #include "game/hud/MatchFeedbackView.h"
 #include "engine/platform/DeviceServices.h"
 #include "game/match/InGameController.h"
+#include "game/hud/ResultStatsView.h"
+#include "game/storage/BestTimeData.h"
 #include "game/storage/SaveData.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
@@ -241,6 +243,61 @@ TEST_F(MatchFeedbackTest, AKnockOutPopsUpOutOverTheCharacterAndTheHitFlashesTheB
     ASSERT_EQ(vibrations.size(), vibrationsBefore + 1);
     EXPECT_EQ(vibrations.back(), feedback.vibrateMilliseconds);
     EXPECT_EQ(shown("OutTemplate").size(), 1u);
+}
+
+TEST_F(MatchFeedbackTest, TheResultPanelGivesTheRunsTimeTheRivalsOutAndTheBestTimeOnTheStage) {
+    struct Case {
+        const char* what;
+        float storedBest;  // stage 1's best before the run; 0: none
+        bool win;
+        const char* best;  // the best line; "" for the run's own time
+    };
+    const Case cases[] = {{"a first win", 0, true, "New best!"},
+                          {"a win slower than the best", 1.25f, true, "Best 1.25 s"},
+                          {"a win quicker than the best", 90, true, "New best!"},
+                          {"a loss with a best", 1.25f, false, "Best 1.25 s"},
+                          {"a loss with none", 0, false, "No best yet"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScopedStoreFolder caseStore{"splat-result-stats"};
+        if (c.storedBest > 0) {
+            templates::BestTimeData stored;
+            ASSERT_TRUE(stored.Offer(1, c.storedBest));
+        }
+        World caseWorld{testing_support::TestOptions(1)};
+        caseWorld.LoadScene("InGame");
+        auto* match = caseWorld.FindObjectOfType<game::InGameController>();
+        ASSERT_TRUE(match && match->GetPlayerController());
+        for (const auto& ch : match->GetCharacterControllerList())
+            if (auto* npc = dynamic_cast<game::NpcController*>(ch.Get())) npc->attackRange = 0;  // nobody throws
+        for (int i = 0; i < 120 && match->GetGameStatus() != Status::Play; ++i) caseWorld.StepFrames(1);
+        ASSERT_EQ(match->GetGameStatus(), Status::Play);
+        caseWorld.StepFrames(120);  // two seconds of play
+        // Two rivals out, then the run ends.
+        match->GetCharacterControllerList()[1]->HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+        match->GetCharacterControllerList()[3]->HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+        match->GetPlayerController()->HitEvent(c.win ? game::InGameConstant::HitEvent::Goal
+                                                     : game::InGameConstant::HitEvent::AttackItem, 0);
+        auto* ui = caseWorld.FindObjectOfType<game::InGameUiView>();
+        for (int i = 0; i < 300 && !ui->resulButton->activeInHierarchy(); ++i) caseWorld.StepFrames(1);
+        ASSERT_TRUE(ui->resulButton->activeInHierarchy()) << "the result panel is up";
+
+        const game::ResultStatsView& stats = *ui->GetComponent<game::ResultStatsView>();
+        EXPECT_NEAR(stats.RunTime(), 2.0f, 0.1f) << "the seconds of play";
+        EXPECT_TRUE(stats.timeText->sceneObject().activeInHierarchy());
+        EXPECT_EQ(stats.timeText->text(), "Time " + game::ResultStatsView::Seconds(stats.RunTime()));
+        EXPECT_EQ(stats.knockOutText->text(), "Rivals out 2");
+        EXPECT_EQ(stats.bestText->text(), c.best);
+        for (const Text* t : {stats.timeText.Get(), stats.knockOutText.Get(), stats.bestText.Get()}) {
+            EXPECT_GE(t->fontSize, 48);
+            EXPECT_GT(t->outlineWidth, 0);
+        }
+
+        templates::BestTimeData after;
+        after.LoadChecked();
+        const bool newBest = std::string(c.best) == "New best!";
+        EXPECT_FLOAT_EQ(after.BestTime(1), newBest ? stats.RunTime() : c.storedBest);
+    }
 }
 
 }  // namespace match_feedback_test
