@@ -21,7 +21,13 @@
 #include "game/hud/MatchFeedbackView.h"
 #include "engine/platform/DeviceServices.h"
 #include "game/match/InGameController.h"
+#include "game/hud/MiniMapOutline.h"
+#include "game/hud/MiniMapUiView.h"
 #include "game/hud/ResultStatsView.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/match/Stage.h"
+#include "game/match/StageController.h"
 #include "game/storage/BestTimeData.h"
 #include "game/storage/SaveData.h"
 #include "support/TempFolder.h"
@@ -297,6 +303,51 @@ TEST_F(MatchFeedbackTest, TheResultPanelGivesTheRunsTimeTheRivalsOutAndTheBestTi
         after.LoadChecked();
         const bool newBest = std::string(c.best) == "New best!";
         EXPECT_FLOAT_EQ(after.BestTime(1), newBest ? stats.RunTime() : c.storedBest);
+    }
+}
+
+TEST_F(MatchFeedbackTest, TheMinimapDrawsEachStagesFloorPiecesAndGoalLineFromTheStage) {
+    for (int stageId = 1; stageId <= 5; ++stageId) {
+        SCOPED_TRACE("stage " + std::to_string(stageId));
+        testing_support::ScopedStoreFolder caseStore{"splat-minimap-outline"};
+        templates::SaveData save;
+        save.stageGroupId = stageId;
+        ASSERT_TRUE(save.Save());
+        World caseWorld{testing_support::TestOptions(1)};
+        caseWorld.LoadScene("InGame");
+        auto* match = caseWorld.FindObjectOfType<game::InGameController>();
+        ASSERT_TRUE(match);
+        for (int i = 0; i < 120 && match->GetGameStatus() != Status::Play; ++i) caseWorld.StepFrames(1);
+        caseWorld.StepFrames(2);
+        const game::Stage& stage = *match->GetStageController()->Stage();
+        auto* outline = caseWorld.FindObjectOfType<game::MiniMapOutline>();
+        ASSERT_NE(outline, nullptr);
+        const float scale = outline->miniMap->mapScale;
+        ASSERT_GT(scale, 0);
+        // Map units from the outline's origin, which is the icons' origin: the world's origin.
+        EXPECT_EQ(outline->root->transform().position(), outline->miniMap->root->transform().position());
+
+        const int paint = *caseWorld.project().LayerIndex("Paint");
+        std::vector<Bounds> floors;
+        for (const MeshRenderer* r : stage.sceneObject().GetComponentsInChildren<MeshRenderer>())
+            if (r->sceneObject().tag() == "Stage" && r->sceneObject().layer() == paint) floors.push_back(r->bounds());
+        ASSERT_FALSE(floors.empty());
+        ASSERT_EQ(outline->Floors().size(), floors.size()) << "one piece per floor piece, and no piece where there is none";
+        for (std::size_t i = 0; i < floors.size(); ++i) {
+            const UIRect& piece = *outline->Floors()[i];
+            EXPECT_TRUE(piece.sceneObject().activeInHierarchy());
+            EXPECT_NEAR(piece.anchoredPosition().x, floors[i].center.x * scale, 0.01f);
+            EXPECT_NEAR(piece.anchoredPosition().y, floors[i].center.z * scale, 0.01f);
+            EXPECT_NEAR(piece.sizeDelta.x, std::max(floors[i].size().x * scale, outline->minPieceSize), 0.01f);
+            EXPECT_NEAR(piece.sizeDelta.y, std::max(floors[i].size().z * scale, outline->minPieceSize), 0.01f);
+        }
+        ASSERT_EQ(outline->Goals().size(), 1u);
+        const Collider* goal = nullptr;
+        for (const Collider* c : stage.sceneObject().GetComponentsInChildren<Collider>())
+            if (c->sceneObject().tag() == "Goal") goal = c;
+        ASSERT_NE(goal, nullptr);
+        EXPECT_NEAR(outline->Goals()[0]->anchoredPosition().y, goal->bounds().center.z * scale, 0.01f);
+        EXPECT_TRUE(outline->Goals()[0]->sceneObject().activeInHierarchy());
     }
 }
 
