@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIGraphic.h"
 #include "game/characters/CharacterControllerBase.h"
 #include "game/characters/PlayerView.h"
@@ -99,7 +100,11 @@ void MatchFeedbackView::Spawn(const engine::Ref<engine::SceneObject>& original, 
                                                                    : nullptr);
     copy.SetActive(false);  // shown once the camera has placed it
     Mark mark{&copy, anchor, 0, lifetime, rise, {}};
-    for (const engine::UIGraphic* g : copy.GetComponentsInChildren<engine::UIGraphic>(true)) mark.alphas.push_back(g->color.a);
+    for (const engine::UIGraphic* g : copy.GetComponentsInChildren<engine::UIGraphic>(true)) {
+        mark.alphas.push_back(g->color.a);
+        const auto* text = dynamic_cast<const engine::Text*>(g);
+        mark.alphas.push_back(text ? text->outlineColor.a : 0);
+    }
     marks_.push_back(std::move(mark));
 }
 
@@ -117,7 +122,10 @@ void MatchFeedbackView::OnCameraPlaced() {
         // Full for the first half, then fading out.
         const float alpha = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2;
         const auto graphics = m.object->GetComponentsInChildren<engine::UIGraphic>(true);
-        for (std::size_t i = 0; i < graphics.size() && i < m.alphas.size(); ++i) graphics[i]->color.a = m.alphas[i] * alpha;
+        for (std::size_t i = 0; i < graphics.size() && 2 * i + 1 < m.alphas.size(); ++i) {
+            graphics[i]->color.a = m.alphas[2 * i] * alpha;
+            if (auto* text = dynamic_cast<engine::Text*>(graphics[i])) text->outlineColor.a = m.alphas[2 * i + 1] * alpha;
+        }
         m.object->SetActive(true);
     }
 }

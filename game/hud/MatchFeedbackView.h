@@ -51,7 +51,7 @@ private:
         float age = 0;
         float lifetime = 0;
         float rise = 0;
-        std::vector<float> alphas;  // each graphic's own alpha, which the fade scales
+        std::vector<float> alphas;  // each graphic's own alpha (and a text's rim's), which the fade scales
     };
 
     void NewAttempt();

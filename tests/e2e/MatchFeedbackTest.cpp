@@ -239,7 +239,14 @@ TEST_F(MatchFeedbackTest, AKnockOutPopsUpOutOverTheCharacterAndTheHitFlashesTheB
     EXPECT_TRUE(shown("FlashTemplate").empty());
     ASSERT_EQ(shown("OutTemplate").size(), 1u);
     EXPECT_GT(shown("OutTemplate")[0]->transform().position().y, outs[0]->transform().position().y - 1) << "it rises";
-    world.StepFrames(60);
+    EXPECT_FLOAT_EQ(shown("OutTemplate")[0]->GetComponent<Text>()->color.a, 1) << "full for its first half";
+    world.StepFrames(30);  // three quarters through: fading, its rim with it
+    ASSERT_EQ(shown("OutTemplate").size(), 1u);
+    const Text& fading = *shown("OutTemplate")[0]->GetComponent<Text>();
+    EXPECT_LT(fading.color.a, 0.7f);
+    EXPECT_GT(fading.color.a, 0.3f);
+    EXPECT_LT(fading.outlineColor.a, 0.7f);
+    world.StepFrames(30);
     EXPECT_TRUE(shown("OutTemplate").empty());
     EXPECT_EQ(feedback.LivePopups(), 0);
 
@@ -349,6 +356,34 @@ TEST_F(MatchFeedbackTest, TheMinimapDrawsEachStagesFloorPiecesAndGoalLineFromThe
         EXPECT_NEAR(outline->Goals()[0]->anchoredPosition().y, goal->bounds().center.z * scale, 0.01f);
         EXPECT_TRUE(outline->Goals()[0]->sceneObject().activeInHierarchy());
     }
+}
+
+TEST_F(MatchFeedbackTest, TheNextStagesOutlineReplacesTheLastOnes) {
+    StepToPlay();
+    world.StepFrames(2);
+    auto* outline = world.FindObjectOfType<game::MiniMapOutline>();
+    ASSERT_NE(outline, nullptr);
+    const std::size_t firstFloors = outline->Floors().size();
+    ASSERT_GT(firstFloors, 0u);
+    controller->GetPlayerController()->HitEvent(game::InGameConstant::HitEvent::Goal, 0);
+    auto* ui = world.FindObjectOfType<game::InGameUiView>();
+    for (int i = 0; i < 300 && !ui->resulButton->activeInHierarchy(); ++i) world.StepFrames(1);
+    ASSERT_TRUE(ui->resulButton->activeInHierarchy());
+    ui->OnClickResultButton();  // on to stage 2
+    StepToPlay();
+    world.StepFrames(2);
+    ASSERT_EQ(controller->GetStageController()->Stage()->sceneObject().name().rfind("Stage2", 0), 0u);
+
+    const int paint = *world.project().LayerIndex("Paint");
+    std::size_t floors = 0;
+    for (const MeshRenderer* r : controller->GetStageController()->Stage()->sceneObject().GetComponentsInChildren<MeshRenderer>())
+        if (r->sceneObject().tag() == "Stage" && r->sceneObject().layer() == paint) ++floors;
+    EXPECT_EQ(outline->Floors().size(), floors);
+    // Only the new stage's pieces are drawn: the first stage's are gone.
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < outline->root->transform().childCount(); ++i)
+        if (outline->root->transform().GetChild(i).sceneObject().activeInHierarchy()) ++drawn;
+    EXPECT_EQ(drawn, floors + outline->Goals().size());
 }
 
 }  // namespace match_feedback_test
