@@ -72,7 +72,8 @@ void CharacterView::DeclareFields(engine::FieldList<engine::Component>& f) {
         .Add("belt", &CharacterView::belt).Required()
         .Add("holdBall", &CharacterView::holdBall).Required()
         .Add("failedForceMin", &CharacterView::failedForceMin)
-        .Add("failedForceMax", &CharacterView::failedForceMax);
+        .Add("failedForceMax", &CharacterView::failedForceMax)
+        .Add("showAimingAids", &CharacterView::showAimingAids);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -127,8 +128,8 @@ void CharacterView::Init(engine::SceneObject* startPosition, HitEventCallback hi
     // Without the registry (a body tried out on its own) the aids keep their defaults.
     if (GameVariant* registry = GameVariant::Instance()) {
         const auto variant = registry->Get<InGameVariant>();
-        isShowAttackRange = variant->isShowAttackRange;
-        isShowThrowPointer = variant->isShowThrowPointer;
+        isShowAttackRange = variant->isShowAttackRange && showAimingAids;
+        isShowThrowPointer = variant->isShowThrowPointer && showAimingAids;
     }
     sceneObject().SetActive(true);
 

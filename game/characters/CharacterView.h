@@ -61,6 +61,9 @@ public:
     float failedForceMax = 2;
     bool isShowAttackRange = true;
     bool isShowThrowPointer = true;
+    // This body may show the match's aiming aids (the range marker and the throw pointer) at
+    // all: the player's body does, the rivals' bodies keep them to themselves.
+    bool showAimingAids = true;
 
     static void DeclareFields(engine::FieldList<engine::Component>& f);
 

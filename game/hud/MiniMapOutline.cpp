@@ -1,0 +1,82 @@
+#include "game/hud/MiniMapOutline.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/UIRect.h"
+#include "game/hud/MiniMapUiView.h"
+#include "game/match/GameVariant.h"
+#include "game/match/InGameVariant.h"
+#include "game/match/Stage.h"
+#include "game/match/StageController.h"
+
+namespace game {
+
+void MiniMapOutline::DeclareFields(engine::FieldList<engine::Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("miniMap", &MiniMapOutline::miniMap).Required()
+        .Add("root", &MiniMapOutline::root).Required()
+        .Add("floorTemplate", &MiniMapOutline::floorTemplate).Required()
+        .Add("goalTemplate", &MiniMapOutline::goalTemplate).Required()
+        .Add("minPieceSize", &MiniMapOutline::minPieceSize);
+}
+
+void MiniMapOutline::LateUpdate() {
+    GameVariant* registry = GameVariant::Instance();
+    if (!registry) return;
+    const auto variant = registry->Get<InGameVariant>();
+    if (variant->inGameModel != model_) {
+        model_ = variant->inGameModel;
+        built_ = false;
+    }
+    if (built_ || !model_) return;
+    const StageController* stages = world().FindObjectOfType<StageController>();
+    if (!stages || !stages->Stage()) return;  // not built yet: the next frame looks again
+    Build(*stages->Stage());
+}
+
+void MiniMapOutline::Clear() {
+    for (const auto& list : {&floors_, &goals_}) {
+        for (const auto& piece : *list)
+            if (piece) world().Destroy(piece->sceneObject());
+        list->clear();
+    }
+}
+
+engine::UIRect* MiniMapOutline::Piece(const engine::UIRect& original, const engine::Vec3& center, const engine::Vec3& size,
+                                      float scale) {
+    engine::SceneObject& copy = world().Instantiate(original.sceneObject(), root.Get());
+    auto* rect = copy.GetComponent<engine::UIRect>();
+    if (!rect) return nullptr;
+    rect->anchorMin = rect->anchorMax = rect->pivot = engine::Vec2(0.5f);
+    rect->sizeDelta = {std::max(size.x * scale, minPieceSize), std::max(size.z * scale, minPieceSize)};
+    rect->SetAnchoredPosition({center.x * scale, center.z * scale});
+    copy.SetActive(true);
+    return rect;
+}
+
+void MiniMapOutline::Build(const Stage& stage) {
+    Clear();
+    built_ = true;
+    if (!miniMap || !root || !floorTemplate || !goalTemplate) return;
+    const float scale = miniMap->mapScale;
+    const auto paint = world().project().LayerIndex("Paint");
+    for (const engine::MeshRenderer* r : stage.sceneObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::SceneObject& o = r->sceneObject();
+        if (o.tag() != "Stage" || !paint || o.layer() != *paint) continue;
+        const engine::Bounds b = r->bounds();
+        if (engine::UIRect* piece = Piece(*floorTemplate, b.center, b.size(), scale)) floors_.emplace_back(piece);
+    }
+    for (const engine::Collider* c : stage.sceneObject().GetComponentsInChildren<engine::Collider>()) {
+        if (c->sceneObject().tag() != "Goal") continue;
+        const engine::Bounds b = c->bounds();
+        if (engine::UIRect* piece = Piece(*goalTemplate, b.center, b.size(), scale)) goals_.emplace_back(piece);
+    }
+}
+
+}  // namespace game
+
+SPLAT_COMPONENT(game::MiniMapOutline)
