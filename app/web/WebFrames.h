@@ -1,8 +1,8 @@
 #pragma once
 #include "app/FrameDriver.h"
 #include "engine/platform/web/WebCanvas.h"
-#include "engine/render/gl/GuiPass.h"
-#include "engine/render/gl/Renderer.h"
+#include "engine/gl/GuiPass.h"
+#include "engine/gl/Renderer.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/render/gl/RenderTarget.h"
+#include "engine/gl/RenderTarget.h"
 
 namespace engine {
 
