@@ -13,8 +13,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kLineVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec4 vColor;
@@ -24,15 +23,13 @@ void main() {
 }
 )";
 
-constexpr const char* kLineFragment = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kLineFragment = R"(in vec4 vColor;
 uniform vec4 uTint;
 out vec4 fragColor;
 void main() { fragColor = vColor * uTint; }
 )";
 
-constexpr const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+constexpr const char* kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aRotation;
@@ -58,8 +55,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFragment = R"(#version 330 core
-in vec2 vCorner;
+constexpr const char* kParticleFragment = R"(in vec2 vCorner;
 in vec4 vColor;
 uniform vec4 uTint;
 uniform float uHasTexture;

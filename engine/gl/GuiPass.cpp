@@ -14,8 +14,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+constexpr const char* kVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
@@ -29,8 +28,7 @@ void main() {
 )";
 
 // The GUI's one texture is its font: coverage in the red channel, full where shapes are filled.
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -158,9 +156,14 @@ int GuiPass::Draw(const World& world, const RenderTarget& target) {
             if (clip.z <= clip.x || clip.w <= clip.y) continue;
             glScissor(static_cast<GLint>(clip.x * sx), static_cast<GLint>((display.y - clip.w) * sy),
                       static_cast<GLsizei>((clip.z - clip.x) * sx), static_cast<GLsizei>((clip.w - clip.y) * sy));
+#ifdef __EMSCRIPTEN__  // WebGL has no base vertex: the GUI's lists never offset them there
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+#else
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
                                      reinterpret_cast<void*>(static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
                                      static_cast<GLint>(cmd.VtxOffset));
+#endif
             ++calls;
         }
     }

@@ -269,9 +269,11 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
 }
 
 Renderer::Renderer(RendererOptions options) {
+#ifndef __EMSCRIPTEN__  // a browser's context is WebGL 2 (OpenGL ES 3.0) or none
     if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0)
         throw std::runtime_error("the renderer needs OpenGL 3.3 core; the context has " +
                                  std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+#endif
     state_ = std::make_unique<State>(std::move(options));
 }
 

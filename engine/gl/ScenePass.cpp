@@ -14,8 +14,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -37,8 +36,7 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kLitFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPosition;
 uniform vec4 uColor;
@@ -54,6 +52,10 @@ out vec4 fragColor;
 float Lit() {
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
+#ifdef GL_ES
+    // WebGL has no border colour: outside the map nothing casts, said here instead.
+    if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+#endif
     // Four filtered taps, each already a 2 x 2 comparison: a soft edge over about three texels.
     float z = p.z - 0.0005;
     float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
@@ -75,15 +77,13 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
+constexpr const char* kDepthFragment = R"(void main() {}
 )";
 
 float MaxScale(const Mat4& m) {

@@ -10,11 +10,22 @@ namespace engine::gl {
 
 namespace {
 
+// Every shader is written once for both GLs; this prelude goes before it: the version (GLSL 3.30
+// core on the desktop, GLSL ES 3.00 for WebGL 2) and, for ES, the precisions the desktop's
+// GLSL has by default.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+constexpr std::string_view kPrelude = "#version 330 core\n";
+#endif
+
 GlObject Compile(const std::string& program, GLenum stage, std::string_view source) {
     GlObject shader = GlObject::Adopt(GlObject::Kind::Shader, glCreateShader(stage));
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader.id(), 1, &text, &length);
+    const char* texts[] = {kPrelude.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(kPrelude.size()), static_cast<GLint>(source.size())};
+    glShaderSource(shader.id(), 2, texts, lengths);
     glCompileShader(shader.id());
     GLint ok = 0;
     glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);

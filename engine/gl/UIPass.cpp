@@ -19,8 +19,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
@@ -43,8 +42,7 @@ void main() {
 // inside the glyph's edge, so coverage and the outline are thresholds of it, smoothed over one
 // screen pixel at whatever size the label is drawn. An outline quad covers the glyph grown by
 // its reach (base pixels).
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in float vMode;
 in float vReach;
