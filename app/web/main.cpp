@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
             var mark = function(path) {
                 if (path && (path === folder || path.indexOf(folder + '/') === 0)) Module.saveDirty = true;
             };
-            var write = FS.write, rename = FS.rename, unlink = FS.unlink;
+            var write = FS.write;
+            var rename = FS.rename;
+            var unlink = FS.unlink;
             FS.write = function(stream) { mark(stream.path); return write.apply(this, arguments); };
             FS.rename = function(from, to) { mark(from); mark(to); return rename.apply(this, arguments); };
             FS.unlink = function(path) { mark(path); return unlink.apply(this, arguments); };

@@ -56,8 +56,10 @@ add_library(PkgConfig::EGL INTERFACE IMPORTED GLOBAL)
 # Dear ImGui's sources, as Debian's source package has them, compiled here.
 file(GLOB imgui_sources "${web_prefix}/src/imgui/*.cpp")
 list(FILTER imgui_sources EXCLUDE REGEX "imgui_demo")
-add_library(splat_imgui STATIC ${imgui_sources})
-target_include_directories(splat_imgui SYSTEM PUBLIC "${web_prefix}/src/imgui" "${web_headers}/stb")
+# stb_truetype's code, which the desktop takes from Debian's libstb (the GUI reads its font with it).
+file(WRITE "${CMAKE_BINARY_DIR}/stb_truetype.c" "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n")
+add_library(splat_imgui STATIC ${imgui_sources} "${CMAKE_BINARY_DIR}/stb_truetype.c")
+target_include_directories(splat_imgui SYSTEM PUBLIC "${web_prefix}/src/imgui" "${web_headers}/stb" "${web_headers}")
 target_compile_options(splat_imgui PRIVATE -w)
 set_target_properties(splat_imgui PROPERTIES UNITY_BUILD OFF)
 add_library(PkgConfig::IMGUI ALIAS splat_imgui)

@@ -13,6 +13,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+set(SPLATDASH_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set(SPLATDASH_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the browser build's site is put together")
 
 # splat_web_page(): the splatdash target of app/, as the page's script and wasm.
@@ -26,7 +27,9 @@ function(splat_web_page)
     -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_splat_storage_ready
     -sOFFSCREEN_FRAMEBUFFER=0
     "SHELL:--preload-file ${SPLATDASH_ASSETS_DIR}@/assets"
-    "SHELL:--exclude-file ${SPLATDASH_ASSETS_DIR}/icons")
+    "SHELL:--exclude-file ${SPLATDASH_ASSETS_DIR}/icons"
+    # The game's one font, where the desktop finds Debian's fonts-dejavu-core.
+    "SHELL:--preload-file ${SPLATDASH_FONT_FILE}@${SPLATDASH_FONT_FILE}")
   set_property(TARGET splatdash APPEND PROPERTY LINK_DEPENDS "${SPLATDASH_ASSETS_DIR}/project.json")
   # The page and its files beside the script.
   file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
