@@ -45,8 +45,10 @@
     setStatus: function (text) { if (text) status.textContent = text; },
     onFirstFrame: function () {
       status.style.display = 'none';
-      window.splatFirstFrameMs = performance.now() - started;
-      console.log('first frame: ' + Math.round(window.splatFirstFrameMs) + ' ms after the page started');
+      // performance.now() counts from the navigation.
+      window.splatFirstFrameMs = performance.now();
+      console.log('first frame: ' + Math.round(window.splatFirstFrameMs) + ' ms after the navigation, ' +
+                  Math.round(performance.now() - started) + ' ms after the page\'s script');
     },
     onRunEnd: function (code) { window.splatRunEnded = code; },
     onAbort: function (what) { showNotice('The game stopped: ' + what, true); },

@@ -13,8 +13,10 @@
 
 #include "app/AppOptions.h"
 #include "app/GameRun.h"
+#include "app/HeadlessFrames.h"
 #include "app/web/WebFrames.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -25,8 +27,9 @@ constexpr const char* kUnsavedFolder = "/unsaved";
 
 struct Page {
     AppOptions options;
-    std::unique_ptr<app::WebFrames> driver;
+    std::unique_ptr<app::FrameDriver> driver;
     std::unique_ptr<app::GameSession> session;
+    double started = 0;  // ms, when the session started
 };
 Page* page = nullptr;
 
@@ -54,12 +57,23 @@ void SyncStorage() {
     });
 }
 
+// One browser frame: one game frame, or with --headless as many as fit in a few milliseconds
+// (nothing drawn; what the simulation alone costs in the page).
+bool Steps() {
+    if (!page->options.headless) return page->session->Step();
+    const double until = emscripten_get_now() + 8;
+    while (emscripten_get_now() < until)
+        if (!page->session->Step()) return false;
+    return true;
+}
+
 void Frame() {
-    if (!page->session->Step()) {
+    if (!Steps()) {
         const int status = page->session->Finish();
         SyncStorage();
         emscripten_cancel_main_loop();
-        std::cout << "run ended: status " << status << std::endl;
+        std::cout << "run ended: status " << status << " after "
+                  << static_cast<long long>(emscripten_get_now() - page->started) << " ms" << std::endl;
         EM_ASM({ if (Module.onRunEnd) Module.onRunEnd($0); }, status);
         return;
     }
@@ -80,19 +94,24 @@ void Start(bool storage) {
         Notice("This browser keeps no storage for this page: the game plays without saving.", false);
     }
     const bool untilClosed = !page->options.framesSet && page->options.matches == 0;
-    try {
-        page->driver = std::make_unique<app::WebFrames>(1.0f, page->options.bot || !page->options.inputFile.empty(),
-                                                        untilClosed);
-    } catch (const engine::WebCanvas::NoWebGL2&) {
-        std::cerr << "error: this browser has no WebGL 2" << std::endl;
-        Notice("This browser cannot show the game: it has no WebGL 2.", true);
-        return;
-    } catch (const std::runtime_error& e) {
-        std::cerr << "error: cannot draw in the page: " << e.what() << std::endl;
-        Notice(std::string("The game cannot draw in this page: ") + e.what(), true);
-        return;
+    if (page->options.headless) {
+        page->driver = std::make_unique<app::HeadlessFrames>(page->options.width, page->options.height);
+    } else {
+        try {
+            page->driver = std::make_unique<app::WebFrames>(
+                1.0f, page->options.bot || !page->options.inputFile.empty(), untilClosed);
+        } catch (const engine::WebCanvas::NoWebGL2&) {
+            std::cerr << "error: this browser has no WebGL 2" << std::endl;
+            Notice("This browser cannot show the game: it has no WebGL 2.", true);
+            return;
+        } catch (const std::runtime_error& e) {
+            std::cerr << "error: cannot draw in the page: " << e.what() << std::endl;
+            Notice(std::string("The game cannot draw in this page: ") + e.what(), true);
+            return;
+        }
     }
     const std::filesystem::path assets = page->options.assetsDir.empty() ? kAssets : page->options.assetsDir;
+    page->started = emscripten_get_now();
     page->session = std::make_unique<app::GameSession>(page->options, assets, *page->driver, std::cout, std::cerr);
     if (!page->session->Start()) {
         Notice("The game could not start; the console says why.", true);
@@ -107,6 +126,12 @@ void Start(bool storage) {
 // the browser refused its storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void splat_storage_ready(int ok) { Start(ok != 0); }
 
+// The game time the page's world has played, for whoever checks from the page that it stands
+// still (the page hidden) or goes on; -1 before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE double splat_game_time() {
+    return page && page->session ? static_cast<double>(page->session->world().time().time()) : -1;
+}
+
 int main(int argc, char** argv) {
     std::string error;
     auto options = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -115,8 +140,8 @@ int main(int argc, char** argv) {
         Notice("The page's address has an option the game does not know: " + error, true);
         return 1;
     }
-    if (options->headless || options->offscreen || options->saveLoop > 0 || !options->audioOutFile.empty()) {
-        std::cerr << "error: the page plays in its canvas only (no --headless, --offscreen, --save-loop or --audio-out)"
+    if (options->offscreen || options->saveLoop > 0 || !options->audioOutFile.empty()) {
+        std::cerr << "error: the page plays in its canvas or headless (no --offscreen, --save-loop or --audio-out)"
                   << std::endl;
         Notice("The page plays in its canvas only.", true);
         return 1;

@@ -9,9 +9,19 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/platform/web/includ
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/engine/core/LibraryGaps.h")
 # The libraries' own headers are system headers: their warnings are not ours.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# The game throws and catches (a broken scene file is an error it reports, not a crash).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# EM_ASM blocks name their arguments $0, $1, ...
+add_compile_options(-Wno-dollar-in-identifier-extension)
+# The game throws and catches (a broken scene file is an error it reports, not a crash): with
+# WebAssembly's own exceptions ("wasm"), or emscripten's older ones on JavaScript ("js"), which
+# wrap every call that may throw in a call out to JavaScript.
+set(SPLATDASH_WEB_EXCEPTIONS "js" CACHE STRING "How the browser build throws: wasm or js")
+if(SPLATDASH_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+else()
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 
 set(SPLATDASH_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set(SPLATDASH_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the browser build's site is put together")
@@ -24,7 +34,7 @@ function(splat_web_page)
   target_link_options(splatdash PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_splat_storage_ready
+    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_splat_storage_ready,_splat_game_time
     -sOFFSCREEN_FRAMEBUFFER=0
     "SHELL:--preload-file ${SPLATDASH_ASSETS_DIR}@/assets"
     "SHELL:--exclude-file ${SPLATDASH_ASSETS_DIR}/icons"

@@ -9,13 +9,13 @@ mkdir -p "$SPLATDASH_WEB_CACHE"
 SPLATDASH_WEB_CACHE=$(cd "$SPLATDASH_WEB_CACHE" && pwd)
 export EM_CONFIG=$SPLATDASH_WEB_CACHE/emscripten/config
 export NODE_PATH=/usr/share/nodejs
-if [ ! -f "$EM_CONFIG" ]; then
-  mkdir -p "$SPLATDASH_WEB_CACHE/emscripten"
-  if [ ! -d "$SPLATDASH_WEB_CACHE/emscripten/cache" ]; then
-    cp -a /usr/share/emscripten/cache "$SPLATDASH_WEB_CACHE/emscripten/cache.part"
-    mv "$SPLATDASH_WEB_CACHE/emscripten/cache.part" "$SPLATDASH_WEB_CACHE/emscripten/cache"
-  fi
-  cat >"$EM_CONFIG.part" <<CONFIG
+mkdir -p "$SPLATDASH_WEB_CACHE/emscripten"
+if [ ! -d "$SPLATDASH_WEB_CACHE/emscripten/cache" ]; then
+  cp -a /usr/share/emscripten/cache "$SPLATDASH_WEB_CACHE/emscripten/cache.part"
+  mv "$SPLATDASH_WEB_CACHE/emscripten/cache.part" "$SPLATDASH_WEB_CACHE/emscripten/cache"
+fi
+# Written each time, so a cache folder that was moved still names its own place.
+cat >"$EM_CONFIG.part.$$" <<CONFIG
 EMSCRIPTEN_ROOT = '/usr/share/emscripten'
 LLVM_ROOT = '/usr/bin'
 BINARYEN_ROOT = '/usr'
@@ -25,5 +25,4 @@ FROZEN_CACHE = False
 LLVM_ADD_VERSION = '14'
 CLANG_ADD_VERSION = '14'
 CONFIG
-  mv "$EM_CONFIG.part" "$EM_CONFIG"
-fi
+mv "$EM_CONFIG.part.$$" "$EM_CONFIG"

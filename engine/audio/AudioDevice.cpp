@@ -116,6 +116,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(const std::filesystem::pa
     d->mixer_ = std::move(mixer);
     return d;
 #else
+    (void)wavFile;
     throw std::runtime_error("audio: this OpenAL cannot mix into a file (no ALC_SOFT_loopback)");
 #endif
 }
