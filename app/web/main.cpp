@@ -30,6 +30,7 @@ struct Page {
     std::unique_ptr<app::FrameDriver> driver;
     std::unique_ptr<app::GameSession> session;
     double started = 0;  // ms, when the session started
+    double busy = 0;     // ms spent in the game's frames, without the browser's own work between them
 };
 Page* page = nullptr;
 
@@ -60,11 +61,15 @@ void SyncStorage() {
 // One browser frame: one game frame, or with --headless as many as fit in a few milliseconds
 // (nothing drawn; what the simulation alone costs in the page).
 bool Steps() {
-    if (!page->options.headless) return page->session->Step();
-    const double until = emscripten_get_now() + 8;
-    while (emscripten_get_now() < until)
-        if (!page->session->Step()) return false;
-    return true;
+    const double start = emscripten_get_now();
+    bool more = true;
+    if (!page->options.headless) {
+        more = page->session->Step();
+    } else {
+        while (more && emscripten_get_now() < start + 8) more = page->session->Step();
+    }
+    page->busy += emscripten_get_now() - start;
+    return more;
 }
 
 void Frame() {
@@ -73,7 +78,8 @@ void Frame() {
         SyncStorage();
         emscripten_cancel_main_loop();
         std::cout << "run ended: status " << status << " after "
-                  << static_cast<long long>(emscripten_get_now() - page->started) << " ms" << std::endl;
+                  << static_cast<long long>(emscripten_get_now() - page->started) << " ms, "
+                  << static_cast<long long>(page->busy) << " ms of them in the game's frames" << std::endl;
         EM_ASM({ if (Module.onRunEnd) Module.onRunEnd($0); }, status);
         return;
     }

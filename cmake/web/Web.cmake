@@ -14,7 +14,7 @@ add_compile_options(-Wno-dollar-in-identifier-extension)
 # The game throws and catches (a broken scene file is an error it reports, not a crash): with
 # WebAssembly's own exceptions ("wasm"), or emscripten's older ones on JavaScript ("js"), which
 # wrap every call that may throw in a call out to JavaScript.
-set(SPLATDASH_WEB_EXCEPTIONS "js" CACHE STRING "How the browser build throws: wasm or js")
+set(SPLATDASH_WEB_EXCEPTIONS "wasm" CACHE STRING "How the browser build throws: wasm or js")
 if(SPLATDASH_WEB_EXCEPTIONS STREQUAL "wasm")
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions)
