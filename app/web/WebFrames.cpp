@@ -15,6 +15,10 @@ namespace app {
 namespace {
 
 constexpr double kLongestFrame = 0.1;  // seconds one frame may step, however long it took
+constexpr double kSlowestFrame = 1.0 / 28;  // slower than this on average, and the render scale drops
+constexpr int kMeasuredFrames = 60;
+constexpr float kScaleStep = 0.125f;
+constexpr float kSmallestScale = 0.5f;
 
 }  // namespace
 
@@ -38,8 +42,21 @@ void WebFrames::Attach(engine::World& world) {
 bool WebFrames::NextFrame(engine::World& world) {
     canvas_.Update();
     const double now = emscripten_get_now();
-    const double elapsed = std::clamp((now - lastFrame_) / 1000.0, 0.0, kLongestFrame);
+    const double real = (now - lastFrame_) / 1000.0;
+    const double elapsed = std::clamp(real, 0.0, kLongestFrame);
     lastFrame_ = now;
+    if (!fixedStep_ && frames_ > 0) {
+        measuredSeconds_ += real;
+        if (++measuredFrames_ == kMeasuredFrames) {
+            if (measuredSeconds_ / measuredFrames_ > kSlowestFrame && canvas_.renderScale() > kSmallestScale) {
+                canvas_.SetRenderScale(std::max(kSmallestScale, canvas_.renderScale() - kScaleStep));
+                engine::Log::Info("the page draws at " + std::to_string(canvas_.renderScale()) +
+                                  " of the device's pixels to keep its frame rate");
+            }
+            measuredSeconds_ = 0;
+            measuredFrames_ = 0;
+        }
+    }
     world.StepFrame(fixedStep_ ? world.project().headlessFrameTime : static_cast<float>(elapsed));
     renderer_.Draw(world, canvas_.target());
     gui_.Draw(world, canvas_.target());

@@ -9,7 +9,9 @@ namespace app {
 // The game in a browser page: the canvas's touches are the input, each frame is the one the
 // browser asks for (the world's fixed steps inside it) over the real time since the last, or,
 // with `fixedStep`, over the scene's fixed frame time, so that a seed and an input file play
-// the same match as a headless run. Sound goes to the page's Web Audio, vibrations to the
+// the same match as a headless run. Playing in real time, the frame rate is kept: while frames
+// come slower than 30 a second, the canvas draws at a smaller share of the device's pixels, down
+// to half (the page shows it scaled to the same size). Sound goes to the page's Web Audio, vibrations to the
 // browser's vibration call, addresses to a new tab.
 class WebFrames final : public FrameDriver {
 public:
@@ -31,6 +33,8 @@ private:
     bool untilClosed_;
     double lastFrame_ = 0;
     int frames_ = 0;
+    double measuredSeconds_ = 0;  // the frames since the last look at the frame rate
+    int measuredFrames_ = 0;
 };
 
 }  // namespace app
