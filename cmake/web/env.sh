@@ -26,3 +26,6 @@ LLVM_ADD_VERSION = '14'
 CLANG_ADD_VERSION = '14'
 CONFIG
 mv "$EM_CONFIG.part.$$" "$EM_CONFIG"
+# A first emcc call, alone, installs the system headers into the cache (a new or moved cache)
+# before a parallel build's many calls would all try to at once.
+emcc -E -x c /dev/null -o /dev/null >/dev/null 2>&1 || { echo "web: emcc does not run (scripts/install-deps.sh installs it)" >&2; exit 1; }
