@@ -80,17 +80,15 @@
     return send.apply(this, arguments);
   };
 
-  // Sound plays once the page has had a gesture: the first touch or click resumes it.
+  // Sound plays once the page has had a gesture: each touch, click or key resumes it until it runs.
+  var types = ['touchend', 'mouseup', 'keydown'];
   function unlock() {
-    var AL = window.Module && window.Module.AL;
-    if (typeof AL !== 'undefined' && AL && AL.contexts) {
-      for (var id in AL.contexts) AL.contexts[id].audioCtx.resume();
+    var module = window.Module;
+    if (module && module._splat_resume_audio && module._splat_resume_audio()) {
+      types.forEach(function (type) { document.removeEventListener(type, unlock, true); });
     }
-    window.Module.unlockAudio && window.Module.unlockAudio();
   }
-  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
-    document.addEventListener(type, unlock, { capture: true, passive: true });
-  });
+  types.forEach(function (type) { document.addEventListener(type, unlock, true); });
   document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
 

@@ -138,6 +138,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE double splat_game_time() {
     return page && page->session ? static_cast<double>(page->session->world().time().time()) : -1;
 }
 
+// Called by the page's script on each touch, click or key until the sound runs: browsers start a
+// page's Web Audio only inside such a gesture. Nothing while the page is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE int splat_resume_audio() {
+    return EM_ASM_INT({
+        if (document.hidden || typeof AL === 'undefined' || !AL.contexts) return 0;
+        var running = 0;
+        for (var id in AL.contexts) {
+            var ctx = AL.contexts[id].audioCtx;
+            if (ctx.state !== 'running') ctx.resume();
+            else running = 1;
+        }
+        return running;
+    });
+}
+
 int main(int argc, char** argv) {
     std::string error;
     auto options = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
