@@ -94,6 +94,8 @@ int RunSaveLoop(int count, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+}  // namespace
+
 // --stage K: every attempt on stage K. The first attempt plays the saved stage, so the record
 // says K before the scene loads; a won attempt would go on to the next stage, so the stage
 // controller is set one back as soon as it is won, and the result button's next stage is K
@@ -180,32 +182,65 @@ private:
     engine::Ref<game::StageController> controller_;
 };
 
-}  // namespace
+struct GameSession::State {
+    State(const AppOptions& o, std::filesystem::path a, FrameDriver& d, std::ostream& output, std::ostream& errors)
+        : options(o), assets(std::move(a)), driver(d), out(output), err(errors) {}
+    const AppOptions& options;
+    std::filesystem::path assets;
+    FrameDriver& driver;
+    std::ostream& out;
+    std::ostream& err;
+    std::unique_ptr<engine::World> world;
+    std::optional<LogTally> logged;
+    std::optional<StagePin> pin;
+    std::optional<engine::EventTally> events;
+    std::optional<MatchLog> match;
+    bool closed = false;
+    long long frame = 0;
+    long long maxFrames = 0;
+    bool untilClosed = false;
 
-int RunGame(const AppOptions& options, const std::filesystem::path& assets, FrameDriver& driver, std::ostream& out,
-            std::ostream& err) {
-    if (options.saveLoop > 0) return RunSaveLoop(options.saveLoop, out, err);
-    const std::filesystem::path sceneFile = assets / "scenes" / (options.scene + ".json");
+    void Report(int ended) {
+        const auto& attempts = match->attempts();
+        for (std::size_t i = attempts.size() - static_cast<std::size_t>(ended); i < attempts.size(); ++i) {
+            out << attempts[i].Line() << std::endl;  // as it happens, for whoever watches a long run
+            if (pin) pin->AfterAttempt(attempts[i]);
+        }
+    }
+};
+
+GameSession::GameSession(const AppOptions& options, std::filesystem::path assets, FrameDriver& driver,
+                         std::ostream& out, std::ostream& err)
+    : state_(std::make_unique<State>(options, std::move(assets), driver, out, err)) {}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::Start() {
+    State& s = *state_;
+    const AppOptions& options = s.options;
+    std::ostream& err = s.err;
+    const std::filesystem::path sceneFile = s.assets / "scenes" / (options.scene + ".json");
     if (std::error_code ec; !std::filesystem::is_regular_file(sceneFile, ec)) {
         err << "error: there is no scene '" << options.scene << "' (" << sceneFile.string()
-            << "); the scenes there: " << SceneNames(assets) << "\n";
-        return 1;
+            << "); the scenes there: " << SceneNames(s.assets) << "\n";
+        return false;
     }
     engine::WorldOptions wo;
     try {
-        wo.project = engine::ProjectSettings::Load(assets / "project.json");
+        wo.project = engine::ProjectSettings::Load(s.assets / "project.json");
     } catch (const engine::LoadError& e) {
         err << "error: " << e.what() << "\n";
-        return 1;
+        return false;
     }
-    wo.assetsRoot = assets;
+    wo.assetsRoot = s.assets;
     wo.seed = options.seed;
-    engine::World world(std::move(wo));
-    const LogTally logged;
+    s.world = std::make_unique<engine::World>(std::move(wo));
+    engine::World& world = *s.world;
+    s.logged.emplace();
 
     // The device's input and screen, then what replaces its input: all in place before the
     // scene loads, so that its first frame is the scene's.
-    driver.Attach(world);
+    s.driver.Attach(world);
     // A desktop screen has no cut-outs; the command line lends it some, so the layout around
     // them can be seen.
     if (options.safeAreaLeft > 0 || options.safeAreaRight > 0) {
@@ -220,7 +255,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
             input.SetSource(engine::RecordedInput::Load(options.inputFile));
         } catch (const engine::InputFileError& e) {
             err << "error: " << e.what() << "\n";
-            return 1;
+            return false;
         }
     } else if (options.bot) {
         // Its own numbers, apart from the world's, drawn from the same seed.
@@ -231,7 +266,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
             input.StartRecording(options.recordFile);
         } catch (const std::runtime_error& e) {
             err << "error: " << e.what() << "\n";
-            return 1;
+            return false;
         }
     }
     if (!options.audioOutFile.empty()) {
@@ -239,76 +274,78 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
             engine::AudioSystem::Of(world).SetDevice(engine::AudioDevice::OpenLoopback(options.audioOutFile));
         } catch (const std::runtime_error& e) {
             err << "error: " << e.what() << "\n";
-            return 1;
+            return false;
         }
     }
 
-    std::optional<StagePin> pin;
     if (options.stage > 0) {
-        pin.emplace(options.stage);
-        if (!pin->BeforeScene(world, options.scene, !options.dataDir.empty(), err)) return 1;
+        s.pin.emplace(options.stage);
+        if (!s.pin->BeforeScene(world, options.scene, !options.dataDir.empty(), err)) return false;
     }
     try {
         world.LoadScene(options.scene);
     } catch (const engine::LoadError& e) {
         err << "error: " << e.what() << "\n";
-        return 1;
+        return false;
     }
-    if (pin) pin->AfterScene(world);
-    const engine::EventTally events;
-    MatchLog match(world);
-    if (options.matches > 0 && !match.hasMatch()) {
+    if (s.pin) s.pin->AfterScene(world);
+    s.events.emplace();
+    s.match.emplace(world);
+    if (options.matches > 0 && !s.match->hasMatch()) {
         err << "error: --matches needs a scene with a match; '" << options.scene << "' has none\n";
-        return 1;
+        return false;
     }
-
-    int status = 0;
-    const auto report = [&](int ended) {
-        const auto& attempts = match.attempts();
-        for (std::size_t i = attempts.size() - static_cast<std::size_t>(ended); i < attempts.size(); ++i) {
-            out << attempts[i].Line() << std::endl;  // as it happens, for whoever watches a long run
-            if (pin) pin->AfterAttempt(attempts[i]);
-        }
-    };
-    bool closed = false;
     if (options.matches > 0) {
         // A player at the window takes the time they take; a run on its own is stuck when its
         // game time runs far past what the attempts should need.
         const float frameTime = world.project().headlessFrameTime;
         const double limit = kAttemptSecondsLimit * options.matches;
-        const long long maxFrames = driver.interactive() ? std::numeric_limits<long long>::max()
-                                                         : static_cast<long long>(std::ceil(limit / frameTime));
-        long long frame = 0;
-        while (static_cast<int>(match.attempts().size()) < options.matches && frame < maxFrames) {
-            if (!driver.NextFrame(world)) {
-                closed = true;
-                break;
-            }
-            ++frame;
-            report(match.AfterFrame());
-        }
-        if (!closed && static_cast<int>(match.attempts().size()) < options.matches) {
-            err << "error: " << options.matches << " attempts asked for, " << match.attempts().size()
-                << " ended in " << world.time().time() << " game seconds; attempt "
-                << match.attempts().size() + 1 << " did not end\n";
-            status = 1;
-        }
+        s.maxFrames = s.driver.interactive() ? std::numeric_limits<long long>::max()
+                                             : static_cast<long long>(std::ceil(limit / frameTime));
     } else {
-        const bool untilClosed = driver.interactive() && !options.framesSet;
-        for (long long i = 0; untilClosed || i < options.frames; ++i) {
-            if (!driver.NextFrame(world)) break;
-            report(match.AfterFrame());
-        }
+        s.untilClosed = s.driver.interactive() && !options.framesSet;
+    }
+    return true;
+}
+
+bool GameSession::Step() {
+    State& s = *state_;
+    if (s.options.matches > 0) {
+        if (static_cast<int>(s.match->attempts().size()) >= s.options.matches || s.frame >= s.maxFrames) return false;
+    } else if (!s.untilClosed && s.frame >= s.options.frames) {
+        return false;
+    }
+    if (!s.driver.NextFrame(*s.world)) {
+        s.closed = true;
+        return false;
+    }
+    ++s.frame;
+    s.Report(s.match->AfterFrame());
+    return true;
+}
+
+int GameSession::Finish() {
+    State& s = *state_;
+    const AppOptions& options = s.options;
+    std::ostream& out = s.out;
+    std::ostream& err = s.err;
+    const MatchLog& match = *s.match;
+    int status = 0;
+    if (options.matches > 0 && !s.closed && static_cast<int>(match.attempts().size()) < options.matches) {
+        err << "error: " << options.matches << " attempts asked for, " << match.attempts().size()
+            << " ended in " << s.world->time().time() << " game seconds; attempt "
+            << match.attempts().size() + 1 << " did not end\n";
+        status = 1;
     }
     if (!match.attempts().empty()) out << match.Summary();
-    if (options.matches > 0) out << logged.Line() << "\n";
-    if (options.printTree) engine::PrintTree(world, out);
-    out << EventSummary(events) << "\n";
+    if (options.matches > 0) out << s.logged->Line() << "\n";
+    if (options.printTree) engine::PrintTree(*s.world, out);
+    out << EventSummary(*s.events) << "\n";
     // Last, where a person sees them: the files the run made.
-    if (!driver.Finish(out, err)) status = 1;
+    if (!s.driver.Finish(out, err)) status = 1;
     if (!options.audioOutFile.empty()) {
         try {
-            engine::AudioDevice& device = engine::AudioSystem::Of(world).device();
+            engine::AudioDevice& device = engine::AudioSystem::Of(*s.world).device();
             device.Finish();
             out << "sound: " << options.audioOutFile << " ("
                 << static_cast<double>(device.renderedFrames()) / device.sampleRate() << " s)\n";
@@ -318,6 +355,18 @@ int RunGame(const AppOptions& options, const std::filesystem::path& assets, Fram
         }
     }
     return status;
+}
+
+engine::World& GameSession::world() { return *state_->world; }
+
+int RunGame(const AppOptions& options, const std::filesystem::path& assets, FrameDriver& driver, std::ostream& out,
+            std::ostream& err) {
+    if (options.saveLoop > 0) return RunSaveLoop(options.saveLoop, out, err);
+    GameSession session(options, assets, driver, out, err);
+    if (!session.Start()) return 1;
+    while (session.Step()) {
+    }
+    return session.Finish();
 }
 
 }  // namespace app

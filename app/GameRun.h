@@ -1,11 +1,40 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "app/AppOptions.h"
 #include "app/FrameDriver.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
+
+// One run as RunGame plays it, a frame at a time, for a host that calls each frame itself (a
+// browser's page). The options, driver and streams must outlive it.
+class GameSession {
+public:
+    GameSession(const AppOptions& options, std::filesystem::path assets, FrameDriver& driver, std::ostream& out,
+                std::ostream& err);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Makes the world, attaches the driver and loads the scene. False after writing an error.
+    bool Start();
+    // One frame, after Start. False, with nothing run, once the run is over: its frames
+    // played, its attempts ended (or stuck), or the game closed.
+    bool Step();
+    // The run's report; returns the exit status (1 after writing an error).
+    int Finish();
+    engine::World& world();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // One run of the executable: loads the scene, gives the world its input (the driver's device,
 // the bot, or a recording; recorded to a file on request) and its sound (the driver's, or a

@@ -4,8 +4,8 @@
 
 #include "app/FrameDriver.h"
 #include "engine/platform/OffscreenContext.h"
-#include "engine/render/gl/GuiPass.h"
-#include "engine/render/gl/Renderer.h"
+#include "engine/gl/GuiPass.h"
+#include "engine/gl/Renderer.h"
 
 struct __GLsync;  // a GL fence (GLsync)
 

@@ -4,8 +4,8 @@
 
 #include "app/FrameDriver.h"
 #include "engine/platform/GameWindow.h"
-#include "engine/render/gl/GuiPass.h"
-#include "engine/render/gl/Renderer.h"
+#include "engine/gl/GuiPass.h"
+#include "engine/gl/Renderer.h"
 
 namespace app {
 

@@ -15,6 +15,10 @@ packages=(
   # The sanitizer build and the fuzz targets: clang, its runtimes (libFuzzer among them) and
   # the symbolizer that puts file and line into their reports.
   clang libclang-rt-14-dev llvm
+  # The browser build (scripts/web.sh): Debian's emscripten, the source packages it builds the
+  # libraries from (dpkg-dev; tcl makes SQLite's one-file source), and headless Chromium driven
+  # over its DevTools protocol for the page's tests.
+  emscripten dpkg-dev tcl chromium python3-websocket
 )
 
 missing=()

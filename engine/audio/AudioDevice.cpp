@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (emscripten's, on Web Audio) has no extensions header and no loopback.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define SPLATDASH_AL_LOOPBACK 1
+#endif
 
 #include <optional>
 #include <stdexcept>
@@ -30,7 +34,9 @@ struct AudioDevice::Mixer {
     std::filesystem::path filePath;
     std::unique_ptr<ALCdevice, DeviceClose> device;
     std::unique_ptr<ALCcontext, ContextDestroy> context;
+#ifdef SPLATDASH_AL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
     bool floatBuffers = false;
     bool directChannels = false;
     std::int64_t rendered = 0;
@@ -86,6 +92,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSpeakers(const std::string& device
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(const std::filesystem::path& wavFile, int sampleRate) {
     if (sampleRate <= 0) throw std::invalid_argument("a sample rate is above 0");
+#ifdef SPLATDASH_AL_LOOPBACK
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE)
         throw std::runtime_error("audio: this OpenAL cannot mix into a file (no ALC_SOFT_loopback)");
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -108,6 +115,10 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(const std::filesystem::pa
     auto d = std::unique_ptr<AudioDevice>(new AudioDevice(Kind::Loopback, sampleRate));
     d->mixer_ = std::move(mixer);
     return d;
+#else
+    (void)wavFile;
+    throw std::runtime_error("audio: this OpenAL cannot mix into a file (no ALC_SOFT_loopback)");
+#endif
 }
 
 const std::filesystem::path& AudioDevice::file() const {
@@ -120,7 +131,9 @@ void AudioDevice::Render(std::int64_t frames) {
     mixer_->Current();
     auto& block = mixer_->block;
     if (block.size() < static_cast<std::size_t>(frames) * 2) block.resize(static_cast<std::size_t>(frames) * 2);
+#ifdef SPLATDASH_AL_LOOPBACK
     mixer_->renderSamples(mixer_->device.get(), block.data(), static_cast<ALCsizei>(frames));
+#endif
     mixer_->file->Write(block.data(), frames);
     mixer_->rendered += frames;
 }
@@ -148,10 +161,13 @@ AudioDevice::Buffer AudioDevice::NewBuffer(const AudioClip& clip) {
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
+#ifdef AL_FORMAT_STEREO_FLOAT32
     if (mixer_->floatBuffers) {
         alBufferData(buffer, AL_FORMAT_STEREO_FLOAT32, up.data(), static_cast<ALsizei>(up.size() * sizeof(float)),
                      clip.sampleRate);
-    } else {
+    } else
+#endif
+    {
         std::vector<ALshort> pcm(up.size());
         for (std::size_t i = 0; i < up.size(); ++i) {
             const float s = up[i] < -1.0f ? -1.0f : (up[i] > 1.0f ? 1.0f : up[i]);
@@ -179,7 +195,9 @@ AudioDevice::Voice AudioDevice::NewVoice() {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0, 0, 0);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+#ifdef AL_DIRECT_CHANNELS_SOFT
     if (mixer_->directChannels) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+#endif
     return source;
 }
 

@@ -1,15 +1,11 @@
 #include "engine/gui/FrameRateCounter.h"
 
-#include <SDL.h>
-#include <epoxy/egl.h>
-#include <epoxy/gl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
@@ -41,24 +37,9 @@ void FrameRateCounter::DeclareFields(FieldList<Component>& f) {
     f.Add("updateInterval", &FrameRateCounter::updateInterval);
 }
 
-std::string FrameRateCounter::DeviceName() {
-    // Asking GL with no context current would fail in the loader: look for one first, made
-    // either by SDL (the window) or by EGL (the off-screen context).
-    const bool current = SDL_GL_GetCurrentContext() != nullptr || eglGetCurrentContext() != EGL_NO_CONTEXT;
-    if (current)
-        if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) return name;
-    return "headless";
-}
+std::string FrameRateCounter::DeviceName() { return SystemInfo::GraphicsDeviceName(); }
 
-long long FrameRateCounter::ResidentBytes() {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file) return -1;
-    long long pages = 0, resident = -1;
-    const bool read = std::fscanf(file, "%lld %lld", &pages, &resident) == 2;
-    std::fclose(file);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return read && resident >= 0 && pageSize > 0 ? resident * pageSize : -1;
-}
+long long FrameRateCounter::ResidentBytes() { return SystemInfo::ResidentBytes(); }
 
 void FrameRateCounter::Awake() {
     if (!(updateInterval > 0)) {

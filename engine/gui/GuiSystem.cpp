@@ -66,7 +66,9 @@ struct GuiSystem::Context {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // nothing of the GUI is kept between runs
         io.LogFilename = nullptr;
+#ifndef __EMSCRIPTEN__
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // the GL pass draws with base vertices
+#endif
         AddFont(io, fontPath);
         io.Fonts->GetTexDataAsAlpha8(&fontPixels, &fontWidth, &fontHeight);
         ImGui::StyleColorsDark();

@@ -61,7 +61,7 @@ void InputState::Advance(const std::vector<InputEvent>& events) {
             waits = mouseWaits || !ApplyMouse(e);
             mouseWaits |= waits;
         } else {
-            waits = std::ranges::find(waitingFingers, e.id) != waitingFingers.end() || !ApplyFinger(e);
+            waits = std::find(waitingFingers.begin(), waitingFingers.end(), e.id) != waitingFingers.end() || !ApplyFinger(e);
             if (waits) waitingFingers.push_back(e.id);
         }
         if (waits) carried_.push_back(e);
@@ -166,7 +166,8 @@ void InputState::FollowForSteps() {
 
     for (StepPointer& p : stepFingers_) p.downNow = false;
     for (const Touch& t : fingers_) {
-        auto it = std::ranges::find(stepFingers_, t.fingerId, &StepPointer::id);
+        auto it = std::find_if(stepFingers_.begin(), stepFingers_.end(),
+                               [&t](const StepPointer& p) { return p.id == t.fingerId; });
         if (it == stepFingers_.end()) {
             if (t.phase != TouchPhase::Began) continue;  // a finger the steps never saw go down
             stepFingers_.emplace_back(t.fingerId);

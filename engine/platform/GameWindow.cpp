@@ -11,7 +11,7 @@
 #include "engine/input/DeviceInput.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/Renderer.h"
+#include "engine/gl/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
 

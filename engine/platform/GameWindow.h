@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/gl/RenderTarget.h"
+#include "engine/gl/RenderTarget.h"
 
 union SDL_Event;
 

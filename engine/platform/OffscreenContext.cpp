@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/render/gl/GlObject.h"
+#include "engine/gl/GlObject.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/gl/RenderTarget.h"
+#include "engine/gl/RenderTarget.h"
 
 namespace engine {
 

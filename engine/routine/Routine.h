@@ -3,7 +3,11 @@
 // starts it; each `co_await` then waits for a number of seconds (scaled), the next frame, the
 // end of the frame, a condition, a wait object, or another routine. A routine ends silently
 // when its component is destroyed or its scene object deactivated, or when its handle stops it.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "engine/core/LibraryGaps.h"  // the browser build's standard library
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>

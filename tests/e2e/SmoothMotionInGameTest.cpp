@@ -11,7 +11,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawnPoses.h"
-#include "engine/render/gl/DrawnCamera.h"
+#include "engine/gl/DrawnCamera.h"
 #include "game/cameras/InGameCameraController.h"
 #include "game/characters/NpcController.h"
 #include "game/characters/PlayerController.h"

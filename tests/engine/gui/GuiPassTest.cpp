@@ -3,8 +3,8 @@
 #include <imgui.h>
 
 #include "engine/gui/GuiSystem.h"
-#include "engine/render/gl/GuiPass.h"
-#include "tests/engine/render/gl/GlFixture.h"
+#include "engine/gl/GuiPass.h"
+#include "tests/engine/gl/GlFixture.h"
 
 using namespace engine;
 using namespace gl_testing;

@@ -9,7 +9,7 @@
 #include "engine/input/RecordedInput.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/Renderer.h"
+#include "engine/gl/Renderer.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/Renderer.h"
+#include "engine/gl/Renderer.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
