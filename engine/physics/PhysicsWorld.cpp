@@ -409,11 +409,17 @@ struct PhysicsWorld::Impl {
         constraints.erase(it);
     }
 
+    // In the order the joints came to life, not the map's (which follows addresses): removing
+    // a constraint reorders Bullet's list of those left, and with it the solver's next steps.
     void DisconnectBody(const PhysicsBody& b) {
         btRigidBody* rb = b.rigid();
         std::vector<const Joint*> gone;
-        for (auto& [j, c] : constraints)
-            if (&c->getRigidBodyA() == rb || &c->getRigidBodyB() == rb) gone.push_back(j);
+        for (const Joint* j : joints) {
+            const auto it = constraints.find(j);
+            if (it == constraints.end()) continue;
+            const btTypedConstraint& c = *it->second;
+            if (&c.getRigidBodyA() == rb || &c.getRigidBodyB() == rb) gone.push_back(j);
+        }
         for (const Joint* j : gone) Disconnect(*j);
     }
 

@@ -59,7 +59,7 @@ void CameraDirector::Show(VirtualCamera* live, float deltaTime) {
         } else {
             const float t = Evaluate(blendEase, static_cast<float>(elapsed_ / duration_));
             shown_ = CameraPose::Lerp(sourcePose_, to, t);
-            if (const SceneObject* aim = live->lookAt.Get()) AimBlend(aim->transform().position(), t);
+            if (const SceneObject* aim = live->lookAt.Get()) AimBlend(*live, aim->transform().position(), t);
         }
     } else {
         shown_ = to;
@@ -68,15 +68,19 @@ void CameraDirector::Show(VirtualCamera* live, float deltaTime) {
     Apply();
 }
 
-void CameraDirector::AimBlend(const Vec3& target, float t) {
-    // Where the old shot looked: its own target, or straight ahead as far off as the new one's.
+void CameraDirector::AimBlend(const VirtualCamera& live, const Vec3& target, float t) {
+    // Where the old shot looked and at what height: its own target, or straight ahead as far
+    // off as the new shot's target, in the middle.
     const VirtualCamera* from = source_.Get();
     const SceneObject* fromTarget = from ? from->lookAt.Get() : nullptr;
     const Vec3 fromAim = fromTarget ? fromTarget->transform().position()
                                     : sourcePose_.position + sourcePose_.rotation * math::kForward *
                                                                  glm::distance(sourcePose_.position, target);
-    const Vec3 toAim = math::Lerp(fromAim, target, t) - shown_.position;
-    if (glm::dot(toAim, toAim) > 1e-12f) shown_.rotation = math::LookRotation(toAim, math::kUp);
+    const float fromHeight = fromTarget ? from->lookAtScreenY : 0.5f;
+    const Vec3 aim = math::Lerp(fromAim, target, t);
+    if (glm::distance(aim, shown_.position) > 1e-6f)
+        shown_.rotation = VirtualCamera::AimAt(shown_.position, aim, shown_.fieldOfView,
+                                               math::Lerp(fromHeight, live.lookAtScreenY, t));
 }
 
 void CameraDirector::ForgetShot() {

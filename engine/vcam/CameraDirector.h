@@ -40,8 +40,9 @@ private:
     friend class VirtualCameraSystem;
     void Show(VirtualCamera* live, float deltaTime);
     void ForgetShot();  // nothing shown: the next camera is cut to
-    // Turns the blended pose to look at the point `t` of the way from the old shot's aim to `target`.
-    void AimBlend(const Vec3& target, float t);
+    // Turns the blended pose to look at the point `t` of the way from the old shot's aim to
+    // `target`, the new shot `live` looks at.
+    void AimBlend(const VirtualCamera& live, const Vec3& target, float t);
     void Apply() const;
 
     Ref<VirtualCamera> target_;

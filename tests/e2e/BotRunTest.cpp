@@ -54,6 +54,21 @@ TEST(BotRunTest, TheSameSeedAndRecordingReplayTheSameAttemptsFrameForFrame) {
     EXPECT_NE(otherSeed.Lines("^\\[info\\] (ball thrown|hit): "), played.Lines("^\\[info\\] (ball thrown|hit): "));
 }
 
+// Where the save folder lies changes what the process holds in memory, never the match: the
+// same seed plays the same attempts with a short folder name and a long one.
+TEST(BotRunTest, TheSameSeedPlaysTheSameAttemptsWhereverItsSaveFolderLies) {
+    testing_support::TempFolder folder("bot-layout");
+    const std::string shortName = (folder.path() / "a").string();
+    const std::string longName = (folder.path() / std::string(90, 'b')).string();
+    const testing_support::ProcessRun one = testing_support::Splatdash(BotRun(shortName, 5, {"--bot", "--seed", "16"}));
+    ASSERT_EQ(one.status, 0) << one.output;
+    const testing_support::ProcessRun other = testing_support::Splatdash(BotRun(longName, 5, {"--bot", "--seed", "16"}));
+    ASSERT_EQ(other.status, 0) << other.output;
+    ASSERT_EQ(one.Lines("^attempt ").size(), 5u) << one.output;
+    EXPECT_EQ(other.Lines("^(attempt|summary|stage|events)"), one.Lines("^(attempt|summary|stage|events)"));
+    EXPECT_EQ(other.Lines("^\\[info\\] (ball thrown|hit|knock-out): "), one.Lines("^\\[info\\] (ball thrown|hit|knock-out): "));
+}
+
 TEST(BotRunTest, AMalformedInputFileIsRefusedNamingFileAndLine) {
     testing_support::TempFolder folder("bot-bad-input");
     const std::filesystem::path file = folder.path() / "bad.input";

@@ -318,3 +318,27 @@ TEST_F(CameraDirectorTest, ABlendToAnAimedShotKeepsItsTargetInThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// An aimed shot puts its target in the middle of the picture's width, at its chosen height.
+TEST_F(CameraDirectorTest, AnAimedShotPutsItsTargetAtItsScreenHeight) {
+    director.blendTime = 0;
+    SceneObject& body = world.CreateObject("Body");
+    body.transform().SetPosition({3, 0, 20});
+    VirtualCamera& v = Shot("V", 10, {0, 6, 0}, 0, 50);
+    v.lookAt = &body;
+    const Vec2 screen = Screen::SizeOf(&world);
+    for (const float height : {0.5f, 0.25f, 0.1f, 0.8f}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        v.lookAtScreenY = height;
+        Frames(1);
+        const Vec3 s = camera.WorldToScreenPoint(body.transform().position());
+        EXPECT_GT(s.z, 0);
+        EXPECT_NEAR(s.x, screen.x / 2, 0.5f);
+        EXPECT_NEAR(s.y, screen.y * height, 0.5f);
+        EXPECT_NEAR(realObject.transform().right().y, 0, 1e-5f) << "upright";
+    }
+}
+
+}  // namespace
