@@ -21,6 +21,14 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Fixed steps begun so far; inside a step, that step's number (from 1).
+    std::uint64_t fixedStepCount() const { return fixedStepCount_; }
+    // How far scaled time has run past the last fixed step, as a share of a step in [0, 1]:
+    // where drawing puts things between their last two steps' poses.
+    float fixedStepFraction() const {
+        const double f = fixedAccumulator_ / kFixedStep;
+        return static_cast<float>(f < 0 ? 0 : f > 1 ? 1 : f);
+    }
 
 private:
     friend class World;
@@ -31,6 +39,7 @@ private:
     double fixedAccumulator_ = 0;
     float timeScale_ = 1;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t fixedStepCount_ = 0;
     bool inFixedStep_ = false;
 };
 

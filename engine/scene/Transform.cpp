@@ -32,6 +32,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
+    NoteReparent();
 
     std::unique_ptr<SceneObject> self = parent_ ? parent_->owner_.TakeChild(owner_) : world->Detach(owner_);
     if (newParent) {
@@ -108,10 +109,12 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    NoteMove();
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
+    NoteMove();
     localRotation_ = glm::normalize(q);
     MarkDirty();
 }
@@ -132,6 +135,7 @@ const Mat4& Transform::localToWorld() const {
 Vec3 Transform::position() const { return parent_ ? Vec3(localToWorld()[3]) : localPosition_; }
 
 void Transform::SetPosition(const Vec3& p) {
+    NoteMove();
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     MarkDirty();
 }
@@ -139,6 +143,7 @@ void Transform::SetPosition(const Vec3& p) {
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quat& q) {
+    NoteMove();
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     MarkDirty();
 }
@@ -177,6 +182,26 @@ std::uint64_t Transform::version() const {
     std::uint64_t v = version_;
     for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
     return v;
+}
+
+void Transform::NoteMove() {
+    const World* world = owner_.world_;
+    if (!world) return;  // a template or a copy on its way in: never drawn from here
+    const Time& time = world->time();
+    if (!time.inFixedStep()) {
+        stepFromValid_ = false;
+        return;
+    }
+    if (stepMoved_ == time.fixedStepCount()) return;  // the step's first move keeps the pose before it
+    stepMoved_ = time.fixedStepCount();
+    stepFrom_ = {localPosition_, localRotation_};
+    stepFromValid_ = true;
+}
+
+void Transform::NoteReparent() {
+    // A pose under the old parent means nothing under the new one.
+    stepFromValid_ = false;
+    if (const World* world = owner_.world_; world && world->time().inFixedStep()) stepMoved_ = world->time().fixedStepCount();
 }
 
 void Transform::MarkDirty() {

@@ -75,11 +75,25 @@ public:
     // Changes with every change of this transform or a parent; lets caches notice movement.
     std::uint64_t version() const;
 
+    // For drawing between fixed steps: the local position and rotation this transform had
+    // before fixed step `step` first moved it. None when that step did not move it, or when
+    // something has moved it since outside a fixed step or re-parented it (a teleport is
+    // drawn where it lands).
+    struct LocalPose {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+    };
+    const LocalPose* PoseBeforeStep(std::uint64_t step) const {
+        return stepFromValid_ && stepMoved_ == step ? &stepFrom_ : nullptr;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
     friend class Cloner;
     void MarkDirty();
+    void NoteMove();      // before a change of the local position or rotation
+    void NoteReparent();  // before a change of parent
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -89,6 +103,9 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
+    LocalPose stepFrom_;
+    std::uint64_t stepMoved_ = 0;  // the last fixed step that moved it (0: none)
+    bool stepFromValid_ = false;
 };
 
 }  // namespace engine

@@ -410,6 +410,7 @@ void World::StepFrame(float unscaledDelta) {
     // A small tolerance keeps 0.02 s frames from losing steps to rounding.
     while (time_.fixedAccumulator_ + 1e-9 >= step) {
         time_.fixedAccumulator_ -= step;
+        ++time_.fixedStepCount_;
         time_.inFixedStep_ = true;
         Dispatch(kFixedUpdate);
         ForEachSystem([](WorldSystem& sys) { sys.FixedStep(Time::kFixedStep); });

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnPoses.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/CameraView.h"
 #include "engine/render/gl/DirectionalLight.h"
+#include "engine/render/gl/DrawnCamera.h"
 #include "engine/render/gl/EffectPass.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/FrameScene.h"
@@ -53,6 +55,7 @@ struct Renderer::State {
     EffectPass effects;
     UIPass ui;
     FrameScene frame;
+    DrawnPoses poses;
     std::map<std::string, int, std::less<>> layerRanks;
     std::set<std::string, std::less<>> reportedLayers;
     std::string caption;
@@ -95,7 +98,7 @@ struct Renderer::State {
 
     void Collect(const SceneObject& object);
     void CollectScene(World& world);
-    CameraView ViewOf(const Camera& camera, const RenderTarget& target) const;
+    CameraView ViewOf(const Camera& camera, const RenderTarget& target);
     void DrawCamera(const Camera& camera, const RenderTarget& target, bool first);
 };
 
@@ -106,20 +109,20 @@ void Renderer::State::Collect(const SceneObject& o) {
         if (auto* mr = dynamic_cast<const MeshRenderer*>(c)) {
             const MeshFilter* filter = o.GetComponent<MeshFilter>();
             if (filter && filter->mesh)
-                frame.meshes.push_back({&filter->mesh, o.transform().localToWorld(), mr->sharedMaterial().get(), o.layer(),
+                frame.meshes.push_back({&filter->mesh, poses.LocalToWorld(o.transform()), mr->sharedMaterial().get(), o.layer(),
                                         RankOf(mr->sortingLayerName), mr->sortingOrder});
         } else if (auto* sk = dynamic_cast<const SkinnedMeshRenderer*>(c)) {
             const Material* m = sk->sharedMaterial().get();
             const int rank = RankOf(sk->sortingLayerName);
             if (sk->sharedMesh) {
                 const Transform& root = sk->rootBone ? sk->rootBone->transform() : o.transform();
-                frame.meshes.push_back({&sk->sharedMesh, root.localToWorld(), m, o.layer(), rank, sk->sortingOrder});
+                frame.meshes.push_back({&sk->sharedMesh, poses.LocalToWorld(root), m, o.layer(), rank, sk->sortingOrder});
             }
             if (sk->boneMesh)
                 for (const Ref<SceneObject>& bone : sk->bones)
                     if (bone && bone->activeInHierarchy())
                         frame.meshes.push_back(
-                            {&sk->boneMesh, bone->transform().localToWorld(), m, o.layer(), rank, sk->sortingOrder});
+                            {&sk->boneMesh, poses.LocalToWorld(bone->transform()), m, o.layer(), rank, sk->sortingOrder});
         } else if (auto* line = dynamic_cast<const LineRenderer*>(c)) {
             frame.lines.push_back({line, o.layer(), RankOf(line->sortingLayerName), line->sortingOrder});
         } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
@@ -148,6 +151,7 @@ void Renderer::State::Collect(const SceneObject& o) {
 
 void Renderer::State::CollectScene(World& world) {
     frame.Clear();
+    poses.Begin(world);
     sunFound = false;
     frame.lightDirection = kDefaultLightDirection;
     frame.lightColor = Vec3(1);
@@ -160,11 +164,11 @@ void Renderer::State::CollectScene(World& world) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
-CameraView Renderer::State::ViewOf(const Camera& camera, const RenderTarget& target) const {
+CameraView Renderer::State::ViewOf(const Camera& camera, const RenderTarget& target) {
     CameraView v;
-    const Transform& t = camera.transform();
-    const Quat rotation = t.rotation();
-    v.eye = t.position();
+    const DrawnCamera placed = DrawnCamera::Of(camera, poses);
+    const Quat rotation = placed.rotation;
+    v.eye = placed.position;
     v.right = rotation * math::kRight;
     v.up = rotation * math::kUp;
     v.forward = rotation * math::kForward;
@@ -260,7 +264,7 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     canvasItems.clear();
     for (const FrameScene::CanvasItem& c : frame.worldCanvases)
         if (view.SeesLayer(c.layer)) UIDrawList::Collect(*c.canvas, canvasItems);
-    if (!canvasItems.empty()) counters.drawCalls += ui.Draw(canvasItems, view.viewProjection, assetsRoot);
+    if (!canvasItems.empty()) counters.drawCalls += ui.Draw(canvasItems, view.viewProjection, assetsRoot, &poses);
     glDepthMask(GL_TRUE);
 
     stats.drawCalls += counters.drawCalls;

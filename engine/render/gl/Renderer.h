@@ -30,7 +30,8 @@ struct RendererOptions {
 // its background colour), each with its culling mask and field of view over the target's
 // shape; the sun's shadow map, the lit meshes, then the blended things (see-through meshes,
 // lines, particles) by sorting layer, order in layer and distance; world canvases; then the
-// screen canvases and the caption over it all.
+// screen canvases and the caption over it all. What moves in fixed steps is drawn between its
+// poses of the last two steps (DrawnPoses, DrawnCamera), so motion is smooth at any frame rate.
 //
 // It only reads the world: nothing it does changes what a headless run of the same frames
 // would do. Needs a current GL 3.3 core context (a GameWindow's or an OffscreenContext's) for

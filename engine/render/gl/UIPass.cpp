@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/DrawnPoses.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/SpriteCache.h"
 #include "engine/scene/SceneObject.h"
@@ -147,7 +148,7 @@ void UIPass::Begin(const Mat4& matrix) {
 }
 
 int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
-                 const std::filesystem::path& assetsRoot) {
+                 const std::filesystem::path& assetsRoot, DrawnPoses* poses) {
     if (items.empty()) return 0;
     Begin(matrix);
     for (const UIDrawList::Item& item : items) {
@@ -155,7 +156,7 @@ int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
         const UIRect* rect = g.GetComponent<UIRect>();
         if (!rect || item.alpha <= 0) continue;
         const Rect r = rect->rect();
-        const Mat4& local = g.transform().localToWorld();
+        const Mat4& local = poses ? poses->LocalToWorld(g.transform()) : g.transform().localToWorld();
         if (const auto* image = dynamic_cast<const Image*>(&g)) {
             Color c = image->color;
             c.a *= item.alpha;

@@ -9,6 +9,10 @@
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/ui/UIDrawList.h"
 
+namespace engine {
+class DrawnPoses;
+}
+
 namespace engine::gl {
 
 class FontAtlas;
@@ -25,7 +29,10 @@ public:
 
     // `matrix` carries the graphics' world positions to clip space (screen pixels for a
     // screen canvas). Returns the draw calls made.
-    int Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix, const std::filesystem::path& assetsRoot);
+    // With `poses`, graphics are placed where those put them (world canvases on moving bodies);
+    // without, where their transforms are.
+    int Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix, const std::filesystem::path& assetsRoot,
+             DrawnPoses* poses = nullptr);
     // A full-screen veil and a large centred line of text ("Paused") over everything.
     int DrawCaption(const std::string& text, int width, int height);
 

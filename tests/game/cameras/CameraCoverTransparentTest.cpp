@@ -10,6 +10,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/paint/ParticleDecalPool.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -295,6 +297,34 @@ TEST_F(CameraCoverTransparentTest, TheRaysStartFromWhereTheCameraIsThisFrameWhat
         mover->to = low;
         testing_support::Step(w);
         EXPECT_FALSE(wall.enabled()) << "lowered again in this frame";
+    }
+}
+
+TEST_F(CameraCoverTransparentTest, ASplatOnAHiddenWallIsNotDrawnWhileTheWallIsHiddenAndReturnsWithIt) {
+    MeshRenderer& wall = Wall("Wall");
+    SceneObject& decals = world.CreateObject("Decals");
+    auto& system = decals.AddComponent<ParticleSystem>();
+    system.playOnAwake = false;
+    system.renderMode = ParticleRenderMode::Flat;
+    auto& pool = decals.AddComponent<game::ParticleDecalPool>();
+    ParticleCollisionEvent onWall;
+    onWall.intersection = {0, 1, -0.25f};  // on the wall's face towards the camera
+    onWall.normal = {0, 0, -1};
+    onWall.collider = wall.GetComponent<BoxCollider>();
+    pool.ParticleHit(onWall, Gradient::Between({1, 0, 0, 1}, {1, 0, 0, 1}));
+    Cover();
+
+    const auto splatDrawn = [&system] {
+        const Particle& p = system.GetParticles().front();
+        return p.size > 0 && p.color.a > 0;
+    };
+    // Beside the wall, behind it, out again: the splat is drawn exactly when the wall is.
+    for (const float x : {-5.0f, 0.0f, 0.0f, 5.0f}) {
+        SCOPED_TRACE("at x " + std::to_string(x));
+        Walk({x, 0, 1});
+        Frame();
+        EXPECT_EQ(wall.enabled(), x != 0);
+        EXPECT_EQ(splatDrawn(), wall.enabled());
     }
 }
 

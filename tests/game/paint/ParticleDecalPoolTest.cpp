@@ -4,6 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/paint/ParticleDecalPool.h"
 #include "support/TestWorld.h"
@@ -156,6 +159,85 @@ TEST_F(ParticleDecalPoolTest, APoolWithoutItsSystemOrSlotsSaysSoAndSplatsNothing
     empty.ParticleHit(At({1, 0, 0}), red);
     EXPECT_EQ(empty.ParticleDecalDataIndex(), 0);
     EXPECT_EQ(empty.DecalParticleSystem()->particleCount(), 0);
+}
+
+// A wall of the stage: a box drawn by a mesh renderer, with its collider.
+struct SplatWall {
+    SceneObject& object;
+    MeshRenderer& renderer;
+    BoxCollider& collider;
+};
+SplatWall MakeSplatWall(World& world, const char* name) {
+    SceneObject& o = world.CreateObject(name);
+    o.AddComponent<MeshFilter>().mesh = Mesh::Builtin("Box");
+    auto& renderer = o.AddComponent<MeshRenderer>();
+    auto& collider = o.AddComponent<BoxCollider>();
+    return {o, renderer, collider};
+}
+
+// The splats the particle system draws in the pool's slots.
+bool SplatDrawnInSlot(const ParticleDecalPool& pool, int slot) {
+    const ParticleSystem& system = *pool.DecalParticleSystem();
+    if (slot >= system.particleCount()) return false;
+    const Particle& p = system.GetParticles()[static_cast<std::size_t>(slot)];
+    return p.size > 0 && p.color.a > 0;
+}
+
+TEST_F(ParticleDecalPoolTest, ASplatIsDrawnOnlyWhileWhatItLiesOnIsShownAndGoesWithIt) {
+    ParticleDecalPool& pool = MakePool(4);
+    const SplatWall wall = MakeSplatWall(world, "Wall");
+    ParticleCollisionEvent onWall = At({0, 1, -0.5f}, {0, 0, -1});
+    onWall.collider = &wall.collider;
+    pool.ParticleHit(onWall, red);
+    pool.ParticleHit(At({3, 0, 0}), red);  // on nothing known: always drawn
+    testing_support::Step(world);
+    ASSERT_TRUE(SplatDrawnInSlot(pool, 0));
+    ASSERT_TRUE(SplatDrawnInSlot(pool, 1));
+
+    struct Case {
+        const char* what;
+        void (*act)(const SplatWall&);
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the wall's renderer switched off", [](const SplatWall& w) { w.renderer.SetEnabled(false); }, false},
+        {"and on again", [](const SplatWall& w) { w.renderer.SetEnabled(true); }, true},
+        {"the wall's object switched off", [](const SplatWall& w) { w.object.SetActive(false); }, false},
+        {"and on again", [](const SplatWall& w) { w.object.SetActive(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act(wall);
+        testing_support::Step(world);
+        EXPECT_EQ(SplatDrawnInSlot(pool, 0), c.drawn);
+        EXPECT_TRUE(SplatDrawnInSlot(pool, 1));
+        EXPECT_EQ(pool.ParticleData()[0].position, onWall.intersection) << "hidden, not forgotten";
+    }
+
+    // The wall destroyed (a stage replaced): its splat is gone for good, the other stays.
+    world.Destroy(wall.object);
+    testing_support::Step(world);
+    EXPECT_FALSE(SplatDrawnInSlot(pool, 0));
+    EXPECT_EQ(pool.ParticleData()[0].size, 0) << "the slot is empty again";
+    EXPECT_TRUE(SplatDrawnInSlot(pool, 1));
+    EXPECT_EQ(pool.ParticleDecalDataIndex(), 2);
+}
+
+TEST_F(ParticleDecalPoolTest, APoolWhoseSurfacesAreAllGoneStartsAgainAtItsFirstSlot) {
+    ParticleDecalPool& pool = MakePool(3);
+    const SplatWall wall = MakeSplatWall(world, "Wall");
+    ParticleCollisionEvent onWall = At({0, 1, -0.5f}, {0, 0, -1});
+    onWall.collider = &wall.collider;
+    for (int i = 0; i < 2; ++i) pool.ParticleHit(onWall, red);
+    testing_support::Step(world);
+    ASSERT_EQ(pool.ParticleDecalDataIndex(), 2);
+
+    world.Destroy(wall.object);
+    testing_support::Step(world);
+    EXPECT_EQ(pool.ParticleDecalDataIndex(), 0);
+    EXPECT_EQ(pool.DecalParticleSystem()->particleCount(), 0) << "nothing left on the screen";
+    pool.ParticleHit(At({1, 0, 0}), red);
+    EXPECT_EQ(pool.ParticleData()[0].position, Vec3(1, 0, 0)) << "the next splat takes the first slot";
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "engine/render/gl/DrawnCamera.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawnPoses.h"
+#include "engine/vcam/CameraDirector.h"
+
+namespace engine::gl {
+
+DrawnCamera DrawnCamera::Of(const Camera& camera, DrawnPoses& poses) {
+    const Transform& t = camera.transform();
+    const CameraDirector* director = camera.GetComponent<CameraDirector>();
+    const VirtualCamera* shot = director ? director->shownCamera() : nullptr;
+    if (!shot) return {poses.Position(t), poses.Rotation(t)};
+
+    const CameraPose now = shot->pose();
+    const Vec3 drawnPosition = poses.Position(shot->transform());
+    Quat drawnRotation = poses.Rotation(shot->transform());
+    if (const SceneObject* target = shot->lookAt.Get()) {
+        const Vec3 toTarget = poses.Position(target->transform()) - drawnPosition;
+        if (glm::dot(toTarget, toTarget) > 1e-12f) drawnRotation = math::LookRotation(toTarget, math::kUp);
+    }
+    // The director put the camera at the shot's pose (or on its way there in a blend): the
+    // camera takes the shot's difference between drawn and simulated.
+    return {t.position() + (drawnPosition - now.position),
+            glm::normalize(drawnRotation * glm::inverse(now.rotation) * t.rotation())};
+}
+
+}  // namespace engine::gl
