@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -800,6 +802,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Component*, Departure> departed;
 
     std::uint64_t stepCount = 0;
+    std::chrono::steady_clock::duration bulletStepTime{};
 };
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
@@ -820,6 +823,8 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->dynamics; }
+
+std::chrono::steady_clock::duration PhysicsWorld::bulletStepTime() const { return impl_->bulletStepTime; }
 
 int PhysicsWorld::NameToLayer(std::string_view name) const {
     const auto i = impl_->world.project().LayerIndex(name);
@@ -846,7 +851,9 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 void PhysicsWorld::FixedStep(float dt) {
     impl_->Sync();
     impl_->ApplyMoves();
+    const auto bulletStart = std::chrono::steady_clock::now();
     impl_->dynamics->stepSimulation(dt, 0, dt);
+    impl_->bulletStepTime += std::chrono::steady_clock::now() - bulletStart;
     impl_->PullBodies();
     ++impl_->stepCount;
     impl_->ReportContacts();
