@@ -1,6 +1,8 @@
 #include "engine/render/Texture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -43,8 +45,15 @@ void Texture::BlendPixel(int x, int y, const Color& c) {
 
 void Texture::Fill(const Color& c) {
     const std::uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4)
-        for (int k = 0; k < 4; ++k) pixels_[i + k] = rgba[k];
+    // A canvas is cleared at every attempt: a run of one byte is set at once, and any other
+    // colour is written a pixel (four bytes) at a time, which the compiler turns into wide stores.
+    if (rgba[0] == rgba[1] && rgba[1] == rgba[2] && rgba[2] == rgba[3]) {
+        std::memset(pixels_.data(), rgba[0], pixels_.size());
+    } else {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, rgba, sizeof pixel);
+        for (std::size_t i = 0; i + 4 <= pixels_.size(); i += 4) std::memcpy(&pixels_[i], &pixel, sizeof pixel);
+    }
     ++version_;
 }
 
