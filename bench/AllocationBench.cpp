@@ -8,6 +8,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -202,5 +203,52 @@ void BM_AllocationsMatch(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_AllocationsMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every allocation of a whole frame of a steady stage 5 match (from its fifth second until the
+// attempt ends; the systems, the game and the bot alike), per frame, with how many frames made
+// any and the most one frame made.
+void BM_AllocationsPerFrame(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "splat-frame-allocation-bench";
+    KeyValueStore::Default().SetFolder(folder);
+    Log::SetConsoleMuted(true);
+    std::uint32_t seed = 1;
+    long long allocations = 0, frames = 0, allocatingFrames = 0, most = 0;
+    for (auto _ : state) {
+        templates::SaveData save;
+        save.stageGroupId = 5;
+        save.Save();
+        std::optional<World> world(std::in_place, Options(seed));
+        InputState::Of(*world).SetSource(std::make_unique<bot::PlayerBot>(*world, seed));
+        ++seed;
+        PhysicsWorld::Of(*world);
+        NavMeshSystem::Of(*world);
+        world->LoadScene("InGame");
+        app::MatchLog log(*world);
+        const float frameTime = world->project().headlessFrameTime;
+        const auto warmUp = static_cast<long long>(5 / frameTime);
+        const auto maxFrames = static_cast<long long>((bot::PlayerBot::kGiveUpSeconds + 60) / frameTime);
+        for (long long frame = 0; log.attempts().empty() && frame < maxFrames; ++frame) {
+            const long long before = AllAllocations();
+            world->StepFrame(frameTime);
+            const long long made = AllAllocations() - before;
+            log.AfterFrame();
+            if (frame < warmUp || !log.attempts().empty()) continue;  // the attempt's end is not steady play
+            allocations += made;
+            ++frames;
+            allocatingFrames += made > 0 ? 1 : 0;
+            most = std::max(most, made);
+        }
+        world.reset();
+    }
+    const double n = frames > 0 ? static_cast<double>(frames) : 1;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["allocating_frame_share"] = static_cast<double>(allocatingFrames) / n;
+    state.counters["most_in_a_frame"] = static_cast<double>(most);
+    Log::SetConsoleMuted(false);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -7,6 +7,10 @@
 // (the game's contact handlers included); "navigation" is the agents walking the mesh; the
 // rest of the frame (the components' updates, path queries and ray casts they make, routines,
 // tweens, animation, the UI, the bot) is "game".
+//
+// "match_over_bullet_step" is the whole match's wall time (every frame from the first to the
+// attempt's end) divided by the time spent inside Bullet's own stepSimulation in the same
+// frames, as the physics world clocks it: 1 would be a match that costs only its physics.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,7 +62,7 @@ void MatchOnStage5(benchmark::State& state) {
     engine::KeyValueStore::Default().SetFolder(folder);
     engine::Log::SetConsoleMuted(true);  // the match, not the terminal
     double gameSeconds = 0, wallSeconds = 0;
-    Clock::duration physics{}, navigation{};
+    Clock::duration physics{}, navigation{}, bulletStep{};
     int attempts = 0, wins = 0;
     std::uint32_t seed = 1;
     for (auto _ : state) {
@@ -92,6 +96,7 @@ void MatchOnStage5(benchmark::State& state) {
         gameSeconds += world->time().timeAsDouble();
         physics += afterPhysics.total;
         navigation += afterNavigation.total;
+        bulletStep += engine::PhysicsWorld::Of(*world).bulletStepTime();
         if (!log.attempts().empty()) {
             ++attempts;
             wins += log.attempts().front().won() ? 1 : 0;
@@ -106,6 +111,8 @@ void MatchOnStage5(benchmark::State& state) {
     state.counters["physics_share"] = std::chrono::duration<double>(physics).count() / wall;
     state.counters["navigation_share"] = std::chrono::duration<double>(navigation).count() / wall;
     state.counters["game_share"] = 1 - (std::chrono::duration<double>(physics + navigation).count() / wall);
+    const double bullet = std::chrono::duration<double>(bulletStep).count();
+    state.counters["match_over_bullet_step"] = bullet > 0 ? wallSeconds / bullet : 0;
     state.counters["wins"] = wins;
     state.counters["attempts"] = attempts;
     engine::Log::SetConsoleMuted(false);

@@ -128,10 +128,20 @@ void Animator::Advance(float dt) {
         const float stateSpeed = controller->layers[i].states[static_cast<std::size_t>(state)].speed;
         const std::uint64_t generation = layers_[i].generation;
         const Ref<Animator> self(this);
-        layers_[i].playback.Advance(dt * speed * stateSpeed, [&](const AnimationEvent& e) {
-            ClipPlayback::SendEvent(sceneObject(), e.functionName);
+        // The handler reaches what it checks through one reference, small enough for the event
+        // sink to hold without a block of its own on every advance.
+        const struct {
+            Animator* animator;
+            const Ref<Animator>& self;
+            std::size_t layer;
+            std::uint64_t generation;
+        } watch{this, self, i, generation};
+        layers_[i].playback.Advance(dt * speed * stateSpeed, [&watch](const AnimationEvent& e) {
+            Animator& a = *watch.animator;
+            ClipPlayback::SendEvent(a.sceneObject(), e.functionName);
             // A handler may have played another state, swapped the controller or destroyed us.
-            return self && builtFor_ == controller.get() && i < layers_.size() && layers_[i].generation == generation;
+            return watch.self && a.builtFor_ == a.controller.get() && watch.layer < a.layers_.size() &&
+                   a.layers_[watch.layer].generation == watch.generation;
         });
         if (!self || builtFor_ != controller.get()) return;
     }

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -236,7 +238,10 @@ struct PhysicsWorld::Impl {
     }
     // A body about to be freed leaves the lists that point at it.
     void Unlist(const PhysicsBody& b) {
-        if (b.queryMoved) std::erase(queryMoved, &b);
+        if (b.queryMoved) {
+            std::erase(queryMoved, &b);
+            queryIndexStale = true;
+        }
         if (b.sleepPending) std::erase(toSettle, &b);
         pullOrderStale = true;
     }
@@ -471,6 +476,50 @@ struct PhysicsWorld::Impl {
         };
         for (PhysicsBody* b : bodyOrder) look(b);
         for (PhysicsBody* b : standaloneOrder) look(b);
+        queryIndexStale = true;
+    }
+
+    // The moved objects a ray from `from` to `to` may meet, in the order of queryMoved (the
+    // order they are tested in decides which of two equally near hits a ray reports). Only
+    // those whose extent along z overlaps the ray's are looked at: the objects are kept
+    // sorted by where their box begins along z, so a ray meets its neighbours, not every
+    // moved character of the stage.
+    const std::vector<PhysicsBody*>& MovedNear(const btVector3& from, const btVector3& to) {
+        queryNear.clear();
+        if (queryMoved.empty()) return queryNear;
+        if (queryIndexStale) IndexMoved();
+        // A margin keeps the cut wider than the exact test that follows it.
+        constexpr btScalar kMargin = btScalar(0.01);
+        const btScalar lo = std::min(from.z(), to.z()) - queryMovedSpanZ - kMargin;
+        const btScalar hi = std::max(from.z(), to.z()) + kMargin;
+        if (!(lo <= hi)) return queryMoved;  // not a number: the exact test decides for all
+        auto it = std::lower_bound(queryByZ.begin(), queryByZ.end(), lo,
+                                   [](const std::pair<btScalar, std::uint32_t>& e, btScalar z) { return e.first < z; });
+        queryPicked.clear();
+        for (; it != queryByZ.end() && it->first <= hi; ++it) queryPicked.push_back(it->second);
+        std::sort(queryPicked.begin(), queryPicked.end());
+        for (const std::uint32_t i : queryPicked) queryNear.push_back(queryMoved[i]);
+        return queryNear;
+    }
+
+    void IndexMoved() {
+        queryByZ.clear();
+        queryMovedSpanZ = 0;
+        for (std::size_t i = 0; i < queryMoved.size(); ++i) {
+            const PhysicsBody& b = *queryMoved[i];
+            const btScalar span = b.queryMax.z() - b.queryMin.z();
+            // A box that is not a number along z is kept apart from the sorted ones' reach by
+            // making every ray look at everything.
+            if (!(span >= 0) || !std::isfinite(b.queryMin.z())) {
+                queryMovedSpanZ = std::numeric_limits<btScalar>::infinity();
+                queryByZ.push_back({-std::numeric_limits<btScalar>::infinity(), static_cast<std::uint32_t>(i)});
+                continue;
+            }
+            queryMovedSpanZ = std::max(queryMovedSpanZ, span);
+            queryByZ.push_back({b.queryMin.z(), static_cast<std::uint32_t>(i)});
+        }
+        std::sort(queryByZ.begin(), queryByZ.end());
+        queryIndexStale = false;
     }
 
     void ApplyMoves() {
@@ -798,6 +847,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PhysicsBody*>> pullOrder;  // (depth, body), see PullOrder
     bool pullOrderStale = true;
     std::vector<PhysicsBody*> queryMoved;  // see PrepareQuery
+    // queryMoved by the start of their boxes along z (index into queryMoved), the longest box
+    // along z, and scratch lists for one ray: see MovedNear.
+    std::vector<std::pair<btScalar, std::uint32_t>> queryByZ;
+    btScalar queryMovedSpanZ = 0;
+    bool queryIndexStale = true;
+    std::vector<std::uint32_t> queryPicked;
+    std::vector<PhysicsBody*> queryNear;
     std::vector<PhysicsBody*> toSettle;  // see Rouse
     std::uint64_t queryFrame = ~0ull, queryStep = ~0ull, querySync = ~0ull;
     std::uint64_t syncCount = 0;
@@ -806,6 +862,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Component*, Departure> departed;
 
     std::uint64_t stepCount = 0;
+    std::chrono::steady_clock::duration bulletStepTime{};
 };
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
@@ -826,6 +883,8 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->dynamics; }
+
+std::chrono::steady_clock::duration PhysicsWorld::bulletStepTime() const { return impl_->bulletStepTime; }
 
 int PhysicsWorld::NameToLayer(std::string_view name) const {
     const auto i = impl_->world.project().LayerIndex(name);
@@ -852,7 +911,9 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 void PhysicsWorld::FixedStep(float dt) {
     impl_->Sync();
     impl_->ApplyMoves();
+    const auto bulletStart = std::chrono::steady_clock::now();
     impl_->dynamics->stepSimulation(dt, 0, dt);
+    impl_->bulletStepTime += std::chrono::steady_clock::now() - bulletStart;
     impl_->PullBodies();
     ++impl_->stepCount;
     impl_->ReportContacts();
@@ -938,7 +999,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     ClosestRay cb(from, to, layerMask, triggers);
     impl_->dynamics->rayTest(from, to, cb);
-    cb.TestMoved(impl_->queryMoved, from, to);
+    cb.TestMoved(impl_->MovedNear(from, to), from, to);
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     return RaycastHit{cb.collider, FromBt(cb.m_hitPointWorld), glm::normalize(FromBt(cb.m_hitNormalWorld)),
                       cb.m_closestHitFraction * dist};
@@ -955,7 +1016,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     AllRays cb(from, to, layerMask, triggers);
     impl_->dynamics->rayTest(from, to, cb);
-    cb.TestMoved(impl_->queryMoved, from, to);
+    cb.TestMoved(impl_->MovedNear(from, to), from, to);
     for (int i = 0; i < cb.m_hitFractions.size(); ++i) {
         Collider* c = cb.colliders[static_cast<std::size_t>(i)];
         if (!c) continue;

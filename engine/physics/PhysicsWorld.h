@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -61,6 +62,9 @@ public:
 
     // The Bullet world itself, for tools and benchmarks that compare against it.
     btDiscreteDynamicsWorld& bulletWorld();
+    // Wall time spent inside Bullet's own step (stepSimulation) since this world was made, for
+    // benchmarks that weigh a whole frame against its physics. Never read by play.
+    std::chrono::steady_clock::duration bulletStepTime() const;
 
     // ---- for the physics components
     // Makes the Bullet objects of components that came to life since the last step.

@@ -8,14 +8,20 @@
 namespace engine {
 
 // RGBA8 pixels in memory, row 0 at the bottom (v = 0), as the GL renderer uploads them.
-// Every change bumps version(), so the renderer knows when to upload again.
+// Every change bumps version(), so the renderer knows when to upload again. A texture of one
+// colour (as made, or just filled) keeps only that colour until a pixel is written or the
+// pixels are read: a paint canvas is cleared at every attempt, and most are never drawn on
+// in a headless run.
 class Texture {
 public:
     Texture(int width, int height, const Color& fill = Color::Clear());
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const {
+        if (uniform_) WritePixels();
+        return pixels_;
+    }
     std::uint64_t version() const { return version_; }
 
     // Out-of-range coordinates read as clear and are ignored on write.
@@ -29,8 +35,11 @@ public:
 
 private:
     static std::uint8_t ToByte(float v);
+    void WritePixels() const;  // every pixel the fill colour; no longer uniform
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;  // meaningful only when not uniform
+    std::uint8_t fill_[4] = {0, 0, 0, 0};
+    mutable bool uniform_ = true;  // every pixel is fill_
     std::uint64_t version_ = 0;
 };
 

@@ -123,12 +123,24 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
-const Mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
-        dirty_ = false;
+void Transform::Refresh() const {
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorld() * local;  // brings the parent up to date first
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldVersion_ = std::max(version_, parent_->worldVersion_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldVersion_ = version_;
     }
+    dirty_ = false;
+}
+
+const Mat4& Transform::localToWorld() const {
+    if (dirty_) Refresh();
     return world_;
 }
 
@@ -140,7 +152,11 @@ void Transform::SetPosition(const Vec3& p) {
     MarkDirty();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (dirty_) Refresh();
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const Quat& q) {
     NoteMove();
@@ -148,7 +164,11 @@ void Transform::SetRotation(const Quat& q) {
     MarkDirty();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    if (dirty_) Refresh();
+    return worldScale_;
+}
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);
@@ -179,9 +199,9 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 std::uint64_t Transform::version() const {
     // Stamps only grow, so the newest stamp on the chain changes with any change of this
     // transform or a parent, re-parenting included (a sum could come out equal).
-    std::uint64_t v = version_;
-    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
-    return v;
+    if (!parent_) return version_;
+    if (dirty_) Refresh();
+    return worldVersion_;
 }
 
 void Transform::NoteMove() {

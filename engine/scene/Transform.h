@@ -92,6 +92,7 @@ private:
     friend class World;
     friend class Cloner;
     void MarkDirty();
+    void Refresh() const;  // the world values from the parent's, when they are out of date
     void NoteMove();      // before a change of the local position or rotation
     void NoteReparent();  // before a change of parent
 
@@ -100,7 +101,12 @@ private:
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    // The world values, kept while nothing on the chain of parents changes: a change marks
+    // the transform and everything below it out of date, and the next read brings them up.
     mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+    mutable std::uint64_t worldVersion_ = 0;  // the newest stamp on the chain
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
     LocalPose stepFrom_;

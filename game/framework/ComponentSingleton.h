@@ -11,11 +11,16 @@ public:
     // The live instance: when the slot is empty or its object was destroyed, the first active
     // T in the loaded scenes (possibly none).
     static T* Instance() {
-        if (!instance) {
+        // With no T in existence there is nothing to find: a routine that waits for one looks
+        // every frame, and a search of the whole tree each time would cost the frame dearly.
+        if (!instance && made_ > 0) {
             if (engine::World* w = engine::World::Current()) instance = engine::Ref<T>(w->FindObjectOfType<T>());
         }
         return instance.Get();
     }
+
+    ComponentSingleton() { ++made_; }
+    ~ComponentSingleton() override { --made_; }
 
     void Awake() override {
         if (Instance() != static_cast<T*>(this)) world().Destroy(*this);
@@ -24,6 +29,9 @@ public:
 
 protected:
     static inline engine::Ref<T> instance;
+
+private:
+    static inline int made_ = 0;  // T objects alive anywhere (worlds and templates)
 };
 
 // A plain object with one instance, made on first use by T's parameterless constructor.

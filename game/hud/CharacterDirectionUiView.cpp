@@ -54,9 +54,12 @@ void CharacterDirectionUiView::UpdateArrow() {
         engine::SceneObject& marker = icon->sceneObject();
         const CharacterControllerBase* character = characterList[i].Get();
         // A character that is gone counts as out, as it does for the match's end rule.
-        const bool standing = character && !character->IsFailed();
-        marker.SetActive(standing);
-        if (!standing) continue;
+        // The marker's state is set once, when it is known: switching it on and off again in
+        // one frame would wake and put to sleep its components every frame.
+        if (!character || character->IsFailed()) {
+            marker.SetActive(false);
+            continue;
+        }
 
         const engine::Vec3 p = mainCamera->WorldToScreenPoint(character->Position());
         float x = p.x - centre.x;
@@ -78,6 +81,7 @@ void CharacterDirectionUiView::UpdateArrow() {
             marker.SetActive(false);
             continue;
         }
+        marker.SetActive(true);
         const engine::Vec2 edge(x / m, y / m);
         if (rect) rect->SetAnchoredPosition(edge / s);
         const float degrees = glm::degrees(std::atan2(edge.y, edge.x));

@@ -153,3 +153,52 @@ TEST(PhysicsQueryTest, ARayFindsThePartOfAMovedBodyItMeets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moved colliders are found wherever they lie along the stage, however long they are: a box
+// reaching far back along z is met by a ray well inside it, a ray along z meets each box on
+// its way (those inside the long one too), nearest first, and once one is destroyed it is not met while the others still are.
+TEST(PhysicsQueryTest, RaysMeetMovedCollidersAlongTheWholeStage) {
+    World world(testing_support::TestOptions());
+    struct Box {
+        float z, length;
+    };
+    const Box boxes[] = {{0, 1}, {20, 1}, {40, 50}, {45, 1}, {90, 1}, {-30, 1}};  // the third from 15 to 65
+    std::vector<SceneObject*> objects;
+    for (const Box& b : boxes) {
+        SceneObject& o = world.CreateObject("Box");
+        o.AddComponent<BoxCollider>().size = Vec3(1, 1, b.length);
+        objects.push_back(&o);
+    }
+    testing_support::Step(world, 2);
+    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->transform().SetPosition({0, 0, boxes[i].z});
+    world.StepFrame(0.001f);  // moved, not yet stepped
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+
+    struct Down {
+        float z;
+        int box;  // -1: none
+    };
+    for (const Down& d : std::vector<Down>{{0, 0}, {-30, 5}, {17, 2}, {64, 2}, {90, 4}, {10, -1}, {-10, -1}, {70, -1}}) {
+        SCOPED_TRACE(d.z);
+        const auto hit = physics.Raycast({0, 5, d.z}, {0, -1, 0}, 10);
+        ASSERT_EQ(hit.has_value(), d.box >= 0);
+        if (hit) {
+            EXPECT_EQ(&hit->collider->sceneObject(), objects[static_cast<std::size_t>(d.box)]);
+        }
+    }
+    auto along = physics.RaycastAll({0, 0, -40}, {0, 0, 1}, 140);
+    std::vector<SceneObject*> met;
+    for (const RaycastHit& h : along) met.push_back(&h.collider->sceneObject());
+    EXPECT_EQ(met, (std::vector<SceneObject*>{objects[5], objects[0], objects[2], objects[1], objects[3], objects[4]}));
+
+    world.Destroy(*objects[0]);
+    world.StepFrame(0.001f);  // gone at the frame's end; the rest have still not been stepped
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10));
+    const auto after = physics.Raycast({0, 5, 90}, {0, -1, 0}, 10);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(&after->collider->sceneObject(), objects[4]);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/render/Gradient.h"
@@ -35,6 +37,36 @@ TEST(GradientTest, EvaluatesBetweenKeysAndHoldsBeyondThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         ExpectColor(g.Evaluate(c.t), c.want);
+    }
+}
+
+// Lists short and long (past what is put in order on the stack), written in order and
+// reversed, read the same; of keys at one time the one written first is read at that time.
+TEST(GradientTest, LongAndReversedKeyListsReadAsInOrder) {
+    for (const int count : {4, 16, 18, 40}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::to_string(count) + (reversed ? " reversed" : " in order"));
+            Gradient g;
+            for (int i = 0; i < count; ++i) {
+                const float time = static_cast<float>(i) / static_cast<float>(count - 1);
+                g.colorKeys.push_back({{time, 0, 1 - time, 1}, time});
+                g.alphaKeys.push_back({time, time});
+            }
+            g.alphaKeys.push_back({0.2f, 0.5f});
+            g.alphaKeys.push_back({0.8f, 0.5f});
+            if (reversed) {
+                std::reverse(g.colorKeys.begin(), g.colorKeys.end());
+                std::reverse(g.alphaKeys.begin(), g.alphaKeys.end());
+            }
+            for (const float t : {0.0f, 0.3f, 0.61f, 1.0f}) {
+                const Color c = g.Evaluate(t);
+                EXPECT_NEAR(c.r, t, 1e-5f);
+                EXPECT_NEAR(c.b, 1 - t, 1e-5f);
+            }
+            EXPECT_NEAR(g.Evaluate(0).a, 0, 1e-5f);
+            EXPECT_NEAR(g.Evaluate(1).a, 1, 1e-5f);
+            EXPECT_NEAR(g.Evaluate(0.5f).a, reversed ? 0.8f : 0.2f, 1e-5f);
+        }
     }
 }
 
