@@ -77,10 +77,10 @@ TEST(StageOptionTest, WithADataFolderTheRecordThereSaysTheStage) {
 
 TEST(StageOptionTest, AStageTheSceneDoesNotHaveIsRefused) {
     testing_support::TempFolder folder("stage-option-missing");
-    const ProcessRun run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "6",
+    const ProcessRun run = Splatdash("", {"--headless", "--scene", "InGame", "--bot", "--matches", "1", "--stage", "21",
                                    "--data-dir", folder.path().string()});
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("error: --stage 6: 'InGame' has stages 1 to 5"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("error: --stage 21: 'InGame' has stages 1 to 20"), std::string::npos) << run.output;
     EXPECT_TRUE(Attempts(run.output).empty());
     const ProcessRun noStages = Splatdash("", {"--headless", "--scene", "Game", "--stage", "1", "--frames", "1",
                                         "--data-dir", folder.path().string()});
