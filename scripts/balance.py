@@ -180,8 +180,8 @@ def shipped_stages(assets):
 
 def svg(tallies, attempts, seed):
     n = len(tallies)
-    w, h = max(560, 120 + 36 * n), 360
-    left, right, top, bottom = 60, 20, 40, 64
+    w, h = max(560, 120 + 36 * n), 380
+    left, right, top, bottom = 60, 20, 40, 84
     pw, ph = w - left - right, h - top - bottom
     slot = pw / n
     y = lambda pct: top + ph * (1 - max(0.0, min(100.0, pct)) / 100.0)
@@ -218,14 +218,15 @@ def svg(tallies, attempts, seed):
                " ".join("%.1f,%.1f" % (cx(i), y(f)) for i, f in enumerate(fit)))
     out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#333333"/>' % (left, top + ph, left + pw, top + ph))
     out.append('<text x="%.1f" y="%d" text-anchor="middle">stage</text>' % (left + pw / 2, top + ph + 32))
-    out.append('<text x="%d" y="%d" fill="#D55E00">bars: win rate (%%); line and band: the fitted curve, 10 points '
-               'either side; dashed: the aims (about %g%% on stage 1, about %g%% on stage %d)</text>' %
-               (left, h - 10, FIRST_AIM, LAST_AIM, n))
+    out.append('<text x="%d" y="%d" fill="#555555">bars: win rate (%%); line and band: the fitted curve and %g points '
+               'either side</text>' % (left, h - 26, OFF_CURVE))
+    out.append('<text x="%d" y="%d" fill="#D55E00">dashed: the aims, about %g%% on stage 1 and about %g%% on stage '
+               '%d</text>' % (left, h - 10, FIRST_AIM, LAST_AIM, n))
     out.append("</svg>")
     return "\n".join(out) + "\n"
 
 
-def report(tallies, attempts, seed, idle, game_version):
+def report(tallies, attempts, seed, idle, game_version, shots=()):
     lines = ["# Balance: the player bot's win rate per stage", "",
              "Written by `python3 scripts/balance.py` (%s, %s UTC): each stage played %d times by the player bot, "
              "every attempt on that stage, seed %d:" % (game_version, datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"),
@@ -268,6 +269,13 @@ def report(tallies, attempts, seed, idle, game_version):
               "longer and with more single bridges, causeways and open sides the further on they are. The rivals "
               "themselves (`assets/prefabs/Rival.json`) are the same on every stage. Re-run the script after "
               "changing the stages, the rivals, the physics, the navigation or the bot.", ""]
+    if shots:
+        lines += ["## What the stages look like", "",
+                  "The bot a few seconds into stages %s, drawn off-screen (`splatdash --offscreen --scene InGame --bot "
+                  "--stage K --frames 400 --seed 1 --screenshot docs/stages/stageK.png`):" %
+                  ", ".join(str(k) for k, _ in shots), ""]
+        lines += ["![stage %d](stages/%s)" % (k, name) for k, name in shots]
+        lines.append("")
     return "\n".join(lines)
 
 
@@ -309,7 +317,13 @@ def main():
         out = args.out or os.path.join(root, "docs")
         os.makedirs(out, exist_ok=True)
         with open(os.path.join(out, "balance.md"), "w") as f:
-            f.write(report(tallies, args.attempts, args.seed, args.idle, version))
+            shots = []
+            if os.path.isdir(os.path.join(out, "stages")):
+                for name in os.listdir(os.path.join(out, "stages")):
+                    m = re.fullmatch(r"stage(\d+)\.png", name)
+                    if m:
+                        shots.append((int(m.group(1)), name))
+            f.write(report(tallies, args.attempts, args.seed, args.idle, version, sorted(shots)))
         with open(os.path.join(out, "balance.svg"), "w") as f:
             f.write(svg(tallies, args.attempts, args.seed))
         print("wrote", os.path.normpath(os.path.join(out, "balance.md")), "and balance.svg")
