@@ -13,15 +13,18 @@ Each stage is also played IDLE times by a player who does nothing, one seeded at
 (seeds SEED to SEED+IDLE-1), for its first seconds of play only:
     splatdash --headless --scene InGame --stage K --seed S --frames F
 
-The same executable, seed and scene data give the same figures. --check exits with status 1
-unless the curve is the one the game is tuned for: at least 80% on stage 1, each stage harder
-than the one before, and about 40% (30 to 50%) on the last; and unless a player who does nothing
-is still standing 3 s into play in at least 95% of the idle attempts on every stage (no one can
-react to a throw in the first moments).
+The same executable, seed and scene data give the same figures. --stages defaults to the
+number of stages the InGame scene ships (its stage controller's template list). --check exits
+with status 1 unless the curve is the one the game is tuned for: a smooth curve fitted to the
+win rates (a least-squares parabola over the stage number) falls all the way, from about 95%
+(85 to 100%) on stage 1 to about 30% (20 to 40%) on the last, and no stage lies more than 10
+points off it; and unless a player who does nothing is still standing 3 s into play in at least
+95% of the idle attempts on every stage (no one can react to a throw in the first moments).
 """
 import argparse
 import concurrent.futures
 import datetime
+import json
 import os
 import re
 import subprocess
@@ -101,26 +104,90 @@ def rate(t):
     return 100.0 * t["wins"] / t["attempts"]
 
 
+# The aims of the curve: where its fitted curve starts and ends, and how far a stage may lie off it.
+FIRST_AIM, FIRST_RANGE = 95.0, (85.0, 100.0)
+LAST_AIM, LAST_RANGE = 30.0, (20.0, 40.0)
+OFF_CURVE = 10.0
+
+
+def fit_curve(rates):
+    """The least-squares parabola through (stage, win rate), as its values on stages 1 to N
+    (a straight line when there are fewer than four stages, a constant for one)."""
+    n = len(rates)
+    degree = 2 if n >= 4 else min(1, n - 1)
+    xs = [float(k) for k in range(1, n + 1)]
+    size = degree + 1
+    # Normal equations A c = b, solved by Gaussian elimination.
+    a = [[sum(x ** (i + j) for x in xs) for j in range(size)] for i in range(size)]
+    b = [sum(r * x ** i for x, r in zip(xs, rates)) for i in range(size)]
+    for col in range(size):
+        pivot = max(range(col, size), key=lambda row: abs(a[row][col]))
+        a[col], a[pivot] = a[pivot], a[col]
+        b[col], b[pivot] = b[pivot], b[col]
+        for row in range(col + 1, size):
+            f = a[row][col] / a[col][col]
+            a[row] = [u - f * v for u, v in zip(a[row], a[col])]
+            b[row] -= f * b[col]
+    c = [0.0] * size
+    for row in reversed(range(size)):
+        c[row] = (b[row] - sum(a[row][j] * c[j] for j in range(row + 1, size))) / a[row][row]
+    return [sum(c[i] * x ** i for i in range(size)) for x in xs]
+
+
 def curve_faults(tallies):
     faults = []
     rates = [rate(t) for t in tallies]
-    if rates[0] < 80:
-        faults.append("stage 1 is won %.1f%% of the time, under 80%%" % rates[0])
-    for a, b in zip(tallies, tallies[1:]):
-        if rate(b) >= rate(a):
-            faults.append("stage %d (%.1f%%) is no harder than stage %d (%.1f%%)" % (b["stage"], rate(b), a["stage"], rate(a)))
-    if not 30 <= rates[-1] <= 50:
-        faults.append("the last stage is won %.1f%% of the time, not about 40%%" % rates[-1])
+    fit = fit_curve(rates)
+    if not FIRST_RANGE[0] <= fit[0] <= FIRST_RANGE[1]:
+        faults.append("the fitted curve starts at %.1f%% on stage 1, not about %g%%" % (fit[0], FIRST_AIM))
+    if len(fit) > 1 and not LAST_RANGE[0] <= fit[-1] <= LAST_RANGE[1]:
+        faults.append("the fitted curve ends at %.1f%% on the last stage, not about %g%%" % (fit[-1], LAST_AIM))
+    for k in range(1, len(fit)):
+        if fit[k] >= fit[k - 1]:
+            faults.append("the fitted curve does not fall from stage %d to stage %d (%.1f%% to %.1f%%)" %
+                          (tallies[k - 1]["stage"], tallies[k]["stage"], fit[k - 1], fit[k]))
+    for t, r, f in zip(tallies, rates, fit):
+        if abs(r - f) > OFF_CURVE:
+            faults.append("stage %d (%.1f%%) lies %.1f points off the fitted curve (%.1f%%)" % (t["stage"], r, r - f, f))
     return faults
 
 
+def shipped_stages(assets):
+    """The number of stages the InGame scene ships: its stage controller's template list."""
+    path = os.path.join(assets, "scenes", "InGame.json")
+    try:
+        with open(path) as f:
+            scene = json.load(f)
+    except (OSError, ValueError) as e:
+        raise SystemExit("balance: cannot read the stage list from %s: %s" % (path, e))
+    found = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            if node.get("type") == "StageController" and "stageTemplateList" in node:
+                found.append(len(node["stageTemplateList"]))
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+    walk(scene)
+    if len(found) != 1 or found[0] < 1:
+        raise SystemExit("balance: %s has %d stage controllers with a stage list; expected one with stages" %
+                         (path, len(found)))
+    return found[0]
+
+
 def svg(tallies, attempts, seed):
-    w, h = 560, 340
-    left, right, top, bottom = 60, 20, 40, 50
-    pw, ph = w - left - right, h - top - bottom
     n = len(tallies)
+    w, h = max(560, 120 + 36 * n), 380
+    left, right, top, bottom = 60, 20, 40, 84
+    pw, ph = w - left - right, h - top - bottom
     slot = pw / n
-    y = lambda pct: top + ph * (1 - pct / 100.0)
+    y = lambda pct: top + ph * (1 - max(0.0, min(100.0, pct)) / 100.0)
+    cx = lambda i: left + slot * i + slot / 2
+    rates = [rate(t) for t in tallies]
+    fit = fit_curve(rates)
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
            'font-family="sans-serif" font-size="12">' % (w, h, w, h),
            '<rect width="100%" height="100%" fill="#ffffff"/>',
@@ -129,29 +196,37 @@ def svg(tallies, attempts, seed):
     for pct in range(0, 101, 20):
         out.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" stroke="#dddddd"/>' % (left, y(pct), left + pw, y(pct)))
         out.append('<text x="%d" y="%.1f" text-anchor="end">%d%%</text>' % (left - 6, y(pct) + 4, pct))
-    # The aims: at least 80% on the first stage, about 40% on the last.
+    # The band a stage must lie in: the fitted curve, 10 points either side.
+    band = ["%.1f,%.1f" % (cx(i), y(f + OFF_CURVE)) for i, f in enumerate(fit)]
+    band += ["%.1f,%.1f" % (cx(i), y(f - OFF_CURVE)) for i, f in reversed(list(enumerate(fit)))]
+    out.append('<polygon points="%s" fill="#E69F00" fill-opacity="0.18" stroke="none"/>' % " ".join(band))
+    # The aims: about 95% on the first stage, about 30% on the last.
     out.append('<line x1="%d" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#D55E00" stroke-dasharray="5,4"/>' %
-               (left, y(80), left + slot, y(80)))
+               (left, y(FIRST_AIM), left + slot, y(FIRST_AIM)))
     out.append('<line x1="%.1f" y1="%.1f" x2="%d" y2="%.1f" stroke="#D55E00" stroke-dasharray="5,4"/>' %
-               (left + pw - slot, y(40), left + pw, y(40)))
-    points = []
+               (left + pw - slot, y(LAST_AIM), left + pw, y(LAST_AIM)))
+    font = 12 if slot >= 40 else 9
     for i, t in enumerate(tallies):
-        r = rate(t)
-        x = left + slot * i + slot * 0.2
+        r = rates[i]
         bw = slot * 0.6
+        x = cx(i) - bw / 2
         out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#0072B2"/>' % (x, y(r), bw, y(0) - y(r)))
-        out.append('<text x="%.1f" y="%.1f" text-anchor="middle">%.1f%%</text>' % (x + bw / 2, y(r) - 6, r))
-        out.append('<text x="%.1f" y="%d" text-anchor="middle">stage %d</text>' % (x + bw / 2, top + ph + 18, t["stage"]))
-        points.append("%.1f,%.1f" % (x + bw / 2, y(r)))
-    out.append('<polyline points="%s" fill="none" stroke="#E69F00" stroke-width="2"/>' % " ".join(points))
+        out.append('<text x="%.1f" y="%.1f" text-anchor="middle" font-size="%d">%.0f</text>' %
+                   (cx(i), y(r) - 4, font, r))
+        out.append('<text x="%.1f" y="%d" text-anchor="middle">%d</text>' % (cx(i), top + ph + 16, t["stage"]))
+    out.append('<polyline points="%s" fill="none" stroke="#E69F00" stroke-width="2"/>' %
+               " ".join("%.1f,%.1f" % (cx(i), y(f)) for i, f in enumerate(fit)))
     out.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#333333"/>' % (left, top + ph, left + pw, top + ph))
-    out.append('<text x="%d" y="%d" fill="#D55E00">dashed: the aims (80%% on stage 1, about 40%% on stage %d)</text>' %
-               (left, h - 10, n))
+    out.append('<text x="%.1f" y="%d" text-anchor="middle">stage</text>' % (left + pw / 2, top + ph + 32))
+    out.append('<text x="%d" y="%d" fill="#555555">bars: win rate (%%); line and band: the fitted curve and %g points '
+               'either side</text>' % (left, h - 26, OFF_CURVE))
+    out.append('<text x="%d" y="%d" fill="#D55E00">dashed: the aims, about %g%% on stage 1 and about %g%% on stage '
+               '%d</text>' % (left, h - 10, FIRST_AIM, LAST_AIM, n))
     out.append("</svg>")
     return "\n".join(out) + "\n"
 
 
-def report(tallies, attempts, seed, idle, game_version):
+def report(tallies, attempts, seed, idle, game_version, shots=()):
     lines = ["# Balance: the player bot's win rate per stage", "",
              "Written by `python3 scripts/balance.py` (%s, %s UTC): each stage played %d times by the player bot, "
              "every attempt on that stage, seed %d:" % (game_version, datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"),
@@ -172,19 +247,35 @@ def report(tallies, attempts, seed, idle, game_version):
               "screen is still in the match %g s after play begins: no one can react to a throw sooner, so it must "
               "be at least %g%% on every stage." % (idle, seed, seed + idle - 1, SURVIVE_SECONDS, SURVIVE_SHARE), ""]
     faults = curve_faults(tallies) + survival_faults(tallies)
+    fit = fit_curve([rate(t) for t in tallies])
+    lines.insert(lines.index("![win rate per stage](balance.svg)") + 1, "")
+    lines.insert(lines.index("![win rate per stage](balance.svg)") + 2,
+                 "The fitted curve (a least-squares parabola over the stage number) runs from %.1f%% on stage 1 to "
+                 "%.1f%% on stage %d; the largest distance of a stage from it is %.1f points." %
+                 (fit[0], fit[-1], tallies[-1]["stage"], max(abs(rate(t) - f) for t, f in zip(tallies, fit))))
     if faults:
         lines.append("The curve misses its aims: " + "; ".join(faults) + ".")
     else:
-        lines.append("The curve meets its aims: at least 80% on stage 1, each stage harder than the one before, "
-                     "and about 40% on the last.")
+        lines.append("The curve meets its aims: the fitted curve falls all the way, from about %g%% on stage 1 to "
+                     "about %g%% on the last, no stage lies more than %g points off it, and a player who does "
+                     "nothing survives the first %g s on every stage." % (FIRST_AIM, LAST_AIM, OFF_CURVE, SURVIVE_SECONDS))
     lines += ["", "The difficulty is scene data, mostly where the characters start on each stage "
               "(`tools/stages/make_stages.py`, its start point lists): a rival the player has to overtake early "
               "sees the player come past and throws, while no rival starts with the player ahead in its sight "
-              "(it would throw the moment play begins). Stage 1 starts everyone abreast; stage 2 puts the player "
-              "a step ahead of the row; stages 3 and 4 draw the places at random among spots of which one or two "
-              "lie ahead of the row; on stage 5 the player starts behind the row, with rivals to overtake in both "
-              "lanes. The rivals themselves (`assets/prefabs/Rival.json`) are the same on every stage. Re-run the "
-              "script after changing the stages, the rivals, the physics, the navigation or the bot.", ""]
+              "(it would throw the moment play begins). Stage 1 starts everyone abreast and stage 2 puts the "
+              "player a step ahead of the row; from stage 3 on the start points were found by playing candidates "
+              "against the bot (`tools/stages/tune.py`), fewer rivals behind the player and more to overtake the "
+              "further on. Stages 6 to 20 are laid out from seeded draws of the same pieces as the first five, "
+              "longer and with more single bridges, causeways and open sides the further on they are. The rivals "
+              "themselves (`assets/prefabs/Rival.json`) are the same on every stage. Re-run the script after "
+              "changing the stages, the rivals, the physics, the navigation or the bot.", ""]
+    if shots:
+        lines += ["## What the stages look like", "",
+                  "The bot a few seconds into stages %s, drawn off-screen (`splatdash --offscreen --scene InGame --bot "
+                  "--stage K --frames 400 --seed 1 --screenshot docs/stages/stageK.png`):" %
+                  ", ".join(str(k) for k, _ in shots), ""]
+        lines += ["![stage %d](stages/%s)" % (k, name) for k, name in shots]
+        lines.append("")
     return "\n".join(lines)
 
 
@@ -192,7 +283,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--attempts", type=int, default=500)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--stages", type=int, default=5)
+    ap.add_argument("--stages", type=int, default=None, help="play stages 1 to N (default: every stage the "
+                                                                    "InGame scene ships)")
     ap.add_argument("--idle", type=int, default=200, help="attempts per stage of a player who does nothing")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 5)
     ap.add_argument("--game", default=os.environ.get("SPLATDASH", "build/app/splatdash"))
@@ -204,6 +296,8 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     if not os.access(args.game, os.X_OK):
         sys.exit("balance: no executable at '%s' (build first, or give --game)" % args.game)
+    if args.stages is None:
+        args.stages = shipped_stages(args.assets or os.path.join(root, "assets"))
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         stages = range(1, args.stages + 1)
         bot_runs = [pool.submit(play, args.game, k, args.attempts, args.seed, args.assets) for k in stages]
@@ -223,7 +317,13 @@ def main():
         out = args.out or os.path.join(root, "docs")
         os.makedirs(out, exist_ok=True)
         with open(os.path.join(out, "balance.md"), "w") as f:
-            f.write(report(tallies, args.attempts, args.seed, args.idle, version))
+            shots = []
+            if os.path.isdir(os.path.join(out, "stages")):
+                for name in os.listdir(os.path.join(out, "stages")):
+                    m = re.fullmatch(r"stage(\d+)\.png", name)
+                    if m:
+                        shots.append((int(m.group(1)), name))
+            f.write(report(tallies, args.attempts, args.seed, args.idle, version, sorted(shots)))
         with open(os.path.join(out, "balance.svg"), "w") as f:
             f.write(svg(tallies, args.attempts, args.seed))
         print("wrote", os.path.normpath(os.path.join(out, "balance.md")), "and balance.svg")

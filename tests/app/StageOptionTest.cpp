@@ -84,8 +84,8 @@ TEST(StageOptionTest, AStageTheSceneDoesNotHaveIsRefusedAndTheRecordStaysAsItWas
         const char* message;
     };
     const Case cases[] = {
-        {"past the last stage", {"--scene", "InGame", "--bot", "--matches", "1", "--stage", "6"},
-         "error: --stage 6: 'InGame' has stages 1 to 5"},
+        {"past the last stage", {"--scene", "InGame", "--bot", "--matches", "1", "--stage", "21"},
+         "error: --stage 21: 'InGame' has stages 1 to 20"},
         {"a scene without stages", {"--scene", "Title", "--stage", "2", "--frames", "1"},
          "error: --stage needs a scene with stages; 'Title' has none"},
         {"another scene without stages", {"--scene", "Game", "--stage", "1", "--frames", "1"},

@@ -6,10 +6,13 @@ sections lie the boundaries where route points stand, one per lane. Lanes connec
 ahead and across (branches), and some skip a boundary (shortcuts); the last boundary leads to
 the goal's route point. Re-run after editing, then re-bake the navigation data:
     python3 tools/stages/make_stages.py && build/tools/splat_navbake assets
+Stages 6 to 20 are laid out from seeded draws of the same pieces (layout()); the start points of
+stages 3 to 20 come from tools/stages/tune.py.
 """
 import json
 import math
 import os
+import random
 import re
 import sys
 
@@ -218,14 +221,33 @@ ONE = [0.0]
 # is not random (the player first). The difficulty of a stage lies mostly here: a rival the
 # player must overtake early sees the player come past and throws. No rival starts with the
 # player ahead in its sight: it would throw the moment play begins, before anyone could react
-# (scripts/balance.py checks that a player who does nothing lasts the first seconds). The curve
-# (docs/balance.md): stage 1 starts everyone abreast; stage 2 puts the player a step ahead of
-# the row; stages 3 and 4 draw the places at random among spots of which one or two are ahead
-# of the row; on stage 5 the player starts behind the row, with rivals to overtake in both lanes.
+# (scripts/balance.py checks that a player who does nothing lasts the first seconds). The win
+# rate is very sensitive to these points (half a unit can move it by tens of points), so from
+# stage 3 on they were found by playing candidates against the bot (tools/stages/tune.py) and
+# keeping the one nearest a smooth fall from stage to stage (docs/balance.md): stage 1 starts
+# everyone abreast, stage 2 puts the player a step ahead of the row, and further on fewer rivals
+# start behind the player and more ahead of it.
 LEAD_STEP = [(-3.5, 0.5), (-1.5, -1), (0.5, -1), (2.5, -1), (4.5, -1)]
-ONE_AHEAD = [(-3.5, 1), (-1.5, -1), (0.5, -1), (2.5, -1), (4.5, -1)]
-TWO_AHEAD = [(-3.5, 1), (3.5, 1), (-1.5, -1), (0.5, -1), (1.5, -1.8)]
-BEHIND = [(-3.5, -1.5), (3.5, 3), (0, 1), (3.5, -1), (-2, 2)]
+TUNED = {
+    3: [(-1.5, -1.5), (5, -0.5), (5, 2.5), (-1, 0), (-3.5, -1.5)],
+    4: [(3.5, -1.5), (-0.5, 2.5), (-2, 1.5), (-0.5, -1), (-5, 0.5)],
+    5: [(-1.5, 0.5), (2.5, 1.5), (0.5, 1), (-5, 2), (1, 2.5)],
+    6: [(3.5, 1.5), (-5, 2), (-4.5, 0), (1.5, 1.5), (-1.5, 3.5)],
+    7: [(2.5, -1.5), (-3.5, 2), (0, -1), (2.5, 1), (-4.5, 3)],
+    8: [(3.5, -0.5), (0.5, -0.5), (-5, 0), (-1, -2), (-2.5, 3)],
+    9: [(1.5, -1), (-2.5, -0.5), (-4.5, -1.5), (-3, 2), (4, -1.5)],
+    10: [(1.5, 1.5), (-0.5, -0.5), (-1.5, 1), (3, -0.5), (-3.5, -2)],
+    11: [(-1.5, -2), (4.5, 0.5), (-0.5, 1), (-4, -1.5), (4, 3)],
+    12: [(1.5, 1.5), (-1, 0.5), (-2, -0.5), (4.5, 3), (-2.5, 3.5)],
+    13: [(-2.5, -2), (3, 0), (-3, 3), (5, 1.5), (4, -2)],
+    14: [(3.5, 1.5), (2, 3), (-2.5, -1), (-3.5, 3.5), (-4.5, 0.5)],
+    15: [(1.5, 1.5), (0, 1.5), (-4, 0), (-3.5, 3), (-1, 3.5)],
+    16: [(2.5, -2), (5, 1), (2.5, 2), (5, -1.5), (-1.5, 0.5)],
+    17: [(-3.5, -1.5), (3.5, 3), (-1.5, -0.5), (3.5, 0), (-0.5, -2)],
+    18: [(1.5, -2), (-3, 3.5), (-4, 1.5), (1, 1), (-2.5, 1)],
+    19: [(-1.5, 1), (-4.5, 3), (-3, 1.5), (3, 3.5), (2.5, 1)],
+    20: [(-2.5, -1.5), (2, 1.5), (-5, -1), (-2, 3), (-0.5, 1)],
+}
 STAGES = [
     # 1: flat, a few blocks, one pit.
     ([("plain", 10, TWO), ("blocks", 12, TWO), ("hole", 12, [-4, 4]), ("plain", 10, TWO)], True, False, None),
@@ -233,27 +255,68 @@ STAGES = [
     ([("plain", 8, TWO), ("blocks", 12, TWO), ("ramp", 24, TWO), ("hole", 12, [-4, 4]), ("blocks", 12, TWO)], True, False,
      LEAD_STEP),
     # 3: the first gap, bridged twice.
-    ([("blocks", 12, TWO), ("gap2", 12, TWO), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("blocks", 12, TWO)], True, True,
-     ONE_AHEAD),
+    ([("blocks", 12, TWO), ("gap2", 12, TWO), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("blocks", 12, TWO)], True, False,
+     TUNED[3]),
     # 4: no side walls on the causeway; a single bridge.
     ([("blocks", 12, TWO), ("narrow", 14, ONE), ("gap2", 12, TWO), ("ramp", 24, TWO), ("gap1", 12, ONE),
-      ("blocks", 12, TWO)], True, True, TWO_AHEAD),
+      ("blocks", 12, TWO)], True, False, TUNED[4]),
     # 5: long, open sides, two single bridges.
     ([("blocks", 12, TWO), ("gap1", 12, ONE), ("hole", 12, [-4, 4]), ("ramp", 24, TWO), ("narrow", 14, ONE),
-      ("gap2", 12, TWO), ("blocks", 12, TWO), ("gap1", 12, ONE), ("plain", 8, TWO)], False, False, BEHIND),
+      ("gap2", 12, TWO), ("blocks", 12, TWO), ("gap1", 12, ONE), ("plain", 8, TWO)], False, False, TUNED[5]),
 ]
+
+
+# The pieces of the later stages, with their lengths and the lanes entering them.
+PIECE_LENGTH = {"plain": 10, "blocks": 12, "hole": 12, "ramp": 24, "gap2": 12, "gap1": 12, "narrow": 14}
+PIECE_LANES = {"hole": [-4, 4], "gap1": ONE, "narrow": ONE}
+
+
+def layout(number):
+    """The sections of a later stage, drawn from a generator seeded with the stage number: more
+    sections and more of the harder pieces (single bridges, causeways) the further on it is.
+    It opens on blocks, so that the characters set off in two lanes as on the first five, and
+    no piece follows itself."""
+    rng = random.Random(1000 + number)
+    hard = (number - 6) / 14.0  # 0 on stage 6, 1 on stage 20
+    weights = {"plain": 2.0 - 1.5 * hard, "blocks": 2.5, "hole": 2.0, "ramp": 1.2, "gap2": 2.0,
+               "gap1": 0.8 + 2.0 * hard, "narrow": 0.8 + 2.0 * hard}
+    count = 6 + (number - 6) // 3  # between the opening blocks and the closing piece
+    sections = [("blocks", 12, TWO)]
+    ramps = 0
+    while len(sections) < count + 1:
+        kinds = [k for k in weights if k != sections[-1][0] and not (k == "ramp" and ramps >= 2)]
+        kind = rng.choices(kinds, [weights[k] for k in kinds])[0]
+        ramps += kind == "ramp"
+        sections.append((kind, PIECE_LENGTH[kind], PIECE_LANES.get(kind, TWO)))
+    last = "plain" if sections[-1][0] != "plain" else "blocks"
+    sections.append((last, PIECE_LENGTH[last], TWO))
+    walls = rng.random() >= 0.25 + 0.5 * hard  # open sides grow commoner
+    return sections, walls
+
+
+def stage_list():
+    stages = list(STAGES)
+    for number in range(len(STAGES) + 1, 21):
+        sections, walls = layout(number)
+        stages.append((sections, walls, False, TUNED.get(number)))
+    return stages
+
+
+def write(root, number, stage):
+    sections, walls, random_start, start_points = stage
+    path = os.path.join(root, "stages", "Stage%d.json" % number)
+    text = json.dumps(build(number, sections, walls, random_start, start_points), indent=1)
+    # Short lists of numbers stay on one line.
+    text = re.sub(r"\[\s*([-0-9.eE]+),\s*([-0-9.eE]+),\s*([-0-9.eE]+)\s*\]", r"[\1, \2, \3]", text)
+    with open(path, "w") as f:
+        f.write(text + "\n")
+    return path
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-    for i, (sections, walls, random_start, start_points) in enumerate(STAGES, start=1):
-        path = os.path.join(root, "stages", "Stage%d.json" % i)
-        text = json.dumps(build(i, sections, walls, random_start, start_points), indent=1)
-        # Short lists of numbers stay on one line.
-        text = re.sub(r"\[\s*([-0-9.eE]+),\s*([-0-9.eE]+),\s*([-0-9.eE]+)\s*\]", r"[\1, \2, \3]", text)
-        with open(path, "w") as f:
-            f.write(text + "\n")
-        print("wrote", path)
+    for i, stage in enumerate(stage_list(), start=1):
+        print("wrote", write(root, i, stage))
 
 
 if __name__ == "__main__":

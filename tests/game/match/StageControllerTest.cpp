@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/SceneLoader.h"
@@ -52,6 +56,38 @@ TEST_F(StageControllerTest, NextStageRunsThroughTheStagesAndWraps) {
         EXPECT_EQ(controller->StageId(), to) << "from " << from;
         EXPECT_FALSE(nav().Contains(controller->navMeshInstance));
         EXPECT_EQ(nav().dataCount(), 0);
+    }
+}
+
+// The InGame scene plays every stage that ships in assets/stages, in order, and after the last
+// of them the next stage is the first again, however many there are.
+TEST(ShippedStagesTest, TheInGameSceneListsEveryStageFileInOrderAndWrapsAfterTheLast) {
+    std::set<int> files;
+    const std::regex name("Stage([0-9]+)\\.json");
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::AssetsDir() / "stages")) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, m, name)) files.insert(std::stoi(m[1]));
+    }
+    const int count = static_cast<int>(files.size());
+    ASSERT_GE(count, 20);
+    ASSERT_EQ(*files.rbegin(), count) << "the stage files are numbered 1 to " << count << " without a gap";
+
+    World world(testing_support::TestOptions());
+    world.LoadScene("InGame");
+    auto* controller = world.FindObjectOfType<StageController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(static_cast<int>(controller->stageTemplateList.size()), count);
+    for (int stage = 1; stage <= count; ++stage) {
+        SCOPED_TRACE(stage);
+        controller->Initialize(stage);
+        controller->CreateStage();
+        ASSERT_NE(controller->Stage(), nullptr);
+        EXPECT_EQ(controller->Stage()->sceneObject().name(), "Stage" + std::to_string(stage));
+        EXPECT_EQ(controller->Stage()->NavMeshId(), stage);
+        EXPECT_GE(controller->Stage()->StartPointCount(), 5);
+        controller->NextStage();
+        EXPECT_EQ(controller->StageId(), stage == count ? 1 : stage + 1);
     }
 }
 

@@ -19,7 +19,7 @@ class StageRunTest : public ::testing::TestWithParam<int> {};
 TEST_P(StageRunTest, AgentWalksFromAStartPointToTheGoal) {
     World world(testing_support::TestOptions());
     auto& controller = world.CreateObject("StageController").AddComponent<game::StageController>();
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 20; ++i)
         controller.stageTemplateList.emplace_back(&world.resources().Load<Prefab>("stages/Stage" + std::to_string(i))->root());
     controller.Initialize(GetParam());
     controller.CreateStage();
@@ -54,6 +54,6 @@ TEST_P(StageRunTest, AgentWalksFromAStartPointToTheGoal) {
     EXPECT_TRUE(goalBounds.Contains(walker.transform().position() + Vec3(0, 0.5f, 0)));
 }
 
-INSTANTIATE_TEST_SUITE_P(RealStages, StageRunTest, ::testing::Values(1, 3, 5));
+INSTANTIATE_TEST_SUITE_P(RealStages, StageRunTest, ::testing::Values(1, 3, 5, 8, 12, 16, 20));
 
 }  // namespace
