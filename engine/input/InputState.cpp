@@ -117,7 +117,7 @@ bool InputState::ApplyFinger(const InputEvent& e) {
 }
 
 int InputState::FingersDown() const {
-    return static_cast<int>(std::ranges::count_if(fingers_, [](const Touch& t) {
+    return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Touch& t) {
         return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     }));
 }
