@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -211,8 +212,14 @@ bool KeyValueStore::CreateFresh(const std::filesystem::path& path) {
         Report("Save store '" + path.string() + "': cannot make it: " + std::string(sqlite3_errstr(rc)));
         return false;
     }
-    // A link, not a rename: a store another process made meanwhile is never replaced.
-    if (link(making.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    // A link, not a rename: a store another process made meanwhile is never replaced. Where the
+    // file system has no hard links (the browser's storage, some removable media), a rename in
+    // place of a store still missing.
+    bool placed = link(making.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    if (!placed && (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EXDEV || errno == EMLINK)) {
+        placed = fs::exists(path, ec) || std::rename(making.c_str(), path.c_str()) == 0;
+    }
+    if (!placed) {
         Report("Save store '" + path.string() + "': cannot put the new store in place: " +
                std::generic_category().message(errno));
         fs::remove(making, ec);

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/audio/SoundFile.h"
@@ -65,6 +66,14 @@ std::vector<float> SoundFile::ReadAll() {
                                         " frames");
     }
     return samples;
+}
+
+// The decoder tells the length from the stream's last page, before anything is decoded.
+bool SoundFile::lengthKnown() const { return frames_ > 0; }
+
+std::optional<std::vector<float>> SoundFile::ReadAll(std::int64_t maxFrames) {
+    if (frames_ > maxFrames) return std::nullopt;
+    return ReadAll();
 }
 
 void SoundFile::Write(const float*, std::int64_t) { Fail("the browser build writes no sound files"); }
