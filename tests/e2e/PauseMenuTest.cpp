@@ -115,6 +115,16 @@ TEST_F(PauseMenuTest, RetryGivesTheAttemptUpAndTimeRunsAgain) {
     EXPECT_EQ(world.time().timeScale(), 1.0f);
 }
 
+TEST_F(PauseMenuTest, TitleLeavesForTheTitleWithTimeRunning) {
+    Tap(MenuButton("PauseButton"));
+    ASSERT_TRUE(menu->IsOpen());
+    Tap(MenuButton("Menu/Main/Title"));
+    for (int i = 0; i < 240 && world.sceneName() != "Title"; ++i) world.StepFrames(1);
+    EXPECT_EQ(world.sceneName(), "Title");
+    EXPECT_EQ(world.time().timeScale(), 1.0f);
+    EXPECT_FALSE(PauseRoute::Of(world).Ask(PauseRoute::Request::Toggle)) << "the menu went with its scene";
+}
+
 TEST_F(PauseMenuTest, TheWindowsRequestsOpenAndCloseIt) {
     const PauseRoute& route = PauseRoute::Of(world);
     EXPECT_TRUE(route.Ask(PauseRoute::Request::Pause));  // the window lost its focus
