@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Enum.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/platform/PauseRoute.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -46,6 +47,10 @@ std::string PauseMenu::VibrationLabel(bool on) { return std::string("Vibration: 
 
 void PauseMenu::Awake() {
     if (menuRoot) menuRoot->SetActive(false);
+    // The match may start without a sound manager (which puts the settings into effect at its
+    // first start): the vibration setting holds in the match either way.
+    settings_ = templates::SettingsData::LoadOrDefaults();
+    engine::DeviceServices::Of(world()).SetVibrationEnabled(settings_.vibration);
     engine::PauseRoute::Of(world()).Set(this, [this](engine::PauseRoute::Request request) {
         if (request == engine::PauseRoute::Request::Toggle && open_) Resume();
         else Open();
@@ -64,7 +69,6 @@ void PauseMenu::Open() {
     engine::Time& time = world().time();
     scaleBeforePause_ = time.timeScale();
     time.SetTimeScale(0);
-    settings_ = templates::SettingsData::LoadOrDefaults();
     if (menuRoot) menuRoot->SetActive(true);
     if (mainPanel) mainPanel->SetActive(true);
     if (settingsPanel) settingsPanel->SetActive(false);

@@ -169,4 +169,20 @@ TEST_F(PauseMenuTest, SettingsStepApplyAndAreStored) {
     EXPECT_TRUE(menu->IsOpen());
 }
 
+// The stored settings hold in a match started on its own (no sound manager to put them in place):
+// with vibration off, a request to vibrate reaches no motor.
+TEST(PauseMenuStartTest, StoredVibrationOffHoldsFromTheMatchsStart) {
+    testing_support::ScopedStoreFolder store{"splat-pause-menu-start"};
+    templates::SettingsData off;
+    off.vibration = false;
+    ASSERT_TRUE(off.Save());
+    World world{testing_support::TestOptions(1)};
+    world.LoadScene("InGame");
+    world.StepFrames(1);
+    DeviceServices& device = DeviceServices::Of(world);
+    EXPECT_FALSE(device.vibrationEnabled());
+    device.Vibrate(10);
+    EXPECT_TRUE(device.vibrations().empty());
+}
+
 }  // namespace pause_menu_test
