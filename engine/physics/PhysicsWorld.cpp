@@ -411,18 +411,9 @@ struct PhysicsWorld::Impl {
 
     void DisconnectBody(const PhysicsBody& b) {
         btRigidBody* rb = b.rigid();
-        // In the dynamics world's order of the constraints, never the table's (an order of
-        // addresses): the removals reorder the solver's list, so the same match must make them
-        // in the same order.
-        std::unordered_map<const btTypedConstraint*, const Joint*> leaving;
-        for (auto& [j, c] : constraints)
-            if (&c->getRigidBodyA() == rb || &c->getRigidBodyB() == rb) leaving.emplace(c.get(), j);
-        if (leaving.empty()) return;
         std::vector<const Joint*> gone;
-        for (int i = 0; i < dynamics->getNumConstraints(); ++i) {
-            const auto it = leaving.find(dynamics->getConstraint(i));
-            if (it != leaving.end()) gone.push_back(it->second);
-        }
+        for (auto& [j, c] : constraints)
+            if (&c->getRigidBodyA() == rb || &c->getRigidBodyB() == rb) gone.push_back(j);
         for (const Joint* j : gone) Disconnect(*j);
     }
 
