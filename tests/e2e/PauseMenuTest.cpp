@@ -10,6 +10,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/PauseRoute.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/characters/PlayerController.h"
