@@ -13,7 +13,7 @@ DeviceServices& DeviceServices::Of(World& world) {
 }
 
 void DeviceServices::Vibrate(int milliseconds) {
-    if (milliseconds <= 0) return;
+    if (milliseconds <= 0 || !vibrationEnabled_) return;
     vibrations_.push_back(milliseconds);
     if (vibrationDriver_) vibrationDriver_(milliseconds);
 }

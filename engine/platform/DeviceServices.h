@@ -15,7 +15,10 @@ class DeviceServices final : public WorldSystem {
 public:
     static DeviceServices& Of(World& world);
 
+    // Does nothing while vibration is switched off (the player's setting).
     void Vibrate(int milliseconds);
+    void SetVibrationEnabled(bool enabled) { vibrationEnabled_ = enabled; }
+    bool vibrationEnabled() const { return vibrationEnabled_; }
     const std::vector<int>& vibrations() const { return vibrations_; }
     void SetVibrationDriver(std::function<void(int)> driver) { vibrationDriver_ = std::move(driver); }
 
@@ -28,6 +31,7 @@ public:
 
 private:
     std::vector<int> vibrations_;
+    bool vibrationEnabled_ = true;
     std::function<void(int)> vibrationDriver_;
     std::vector<std::string> openedAddresses_;
     std::function<void(const std::string&)> addressDriver_;

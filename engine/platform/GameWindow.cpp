@@ -10,6 +10,7 @@
 
 #include "engine/input/DeviceInput.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/PauseRoute.h"
 #include "engine/render/Screen.h"
 #include "engine/gl/Renderer.h"
 #include "engine/scene/World.h"
@@ -189,6 +190,10 @@ struct GameWindow::State {
         if (down) resumeTap = true;
         if (up && resumeTap) owner.SetPaused(false);
     }
+    bool AskScene(PauseRoute::Request request) const {
+        const PauseRoute* route = world ? world->GetSystem<PauseRoute>() : nullptr;
+        return route && route->Ask(request);
+    }
     void Handle(const SDL_Event& e, GameWindow& owner);
 };
 
@@ -212,11 +217,16 @@ void GameWindow::State::Handle(const SDL_Event& e, GameWindow& owner) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
             // A press that was down when the window lost the keyboard may never see its
             // release: let it go now rather than hold it for ever.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll();
+                AskScene(PauseRoute::Request::Pause);
+            }
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE) owner.SetPaused(!paused);
+            // A scene with a pause menu opens (and closes) its own; any other pauses the window.
+            if (e.key.keysym.sym == SDLK_ESCAPE && (paused || !AskScene(PauseRoute::Request::Toggle)))
+                owner.SetPaused(!paused);
             if (e.key.keysym.sym == SDLK_F11) owner.SetFullScreen(!owner.fullScreen());
             break;
         case SDL_MOUSEMOTION:

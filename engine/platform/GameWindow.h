@@ -28,7 +28,8 @@ struct GameWindowOptions {
 // (the first finger, as the input's mouse-is-finger rule makes it) and touch fingers go to its
 // input, and its Screen follows the drawable size. Esc pauses and resumes (time scale 0 and a
 // "Paused" caption that says how to resume); while paused, the mouse and fingers reach neither
-// the game nor the listener, and a tap or click anywhere resumes. F11 switches full screen (a
+// the game nor the listener, and a tap or click anywhere resumes. A scene with a pause menu of its
+// own (PauseRoute) gets the Esc key and the loss of focus instead, and the window does not pause. F11 switches full screen (a
 // borderless window over the display, so that the size the game draws and reads clicks for is
 // the one the window really has), closing the window ends the loop. The world's vertical-sync
 // choice is the window's swap interval.

@@ -63,7 +63,12 @@ void InGameController::OnEnable() {
     inGameVariant->isShowAttackRange = isShowAttackRange;
     inGameVariant->isShowThrowPointer = isShowThrowPointer;
 
-    const int stageId = isAdMovie ? StageController::INITIAL_STAGE_ID : LoadStageId();
+    int stageId = isAdMovie ? StageController::INITIAL_STAGE_ID : LoadStageId();
+    if (const int chosen = inGameVariant->chosenStageId; chosen > 0 && !isAdMovie) {
+        inGameVariant->chosenStageId = 0;
+        if (chosen < stageId) replayBelow_ = stageId;
+        if (chosen <= stageId) stageId = chosen;
+    }
     stageController->Initialize(stageId);
     Init(false);
 }
@@ -263,7 +268,13 @@ void InGameController::NextGame() {
     if (GetGameStatus() != Status::Finish) return;
     FinishGame(false, true);
     stageController->NextStage();
-    SaveStageId(stageController->StageId());
+    const int next = stageController->StageId();
+    if (replayBelow_ > 0 && next > 0 && next <= replayBelow_) {
+        if (next == replayBelow_) replayBelow_ = 0;  // back at the saved stage
+    } else {
+        replayBelow_ = 0;
+        SaveStageId(next);
+    }
     Init(false);
 }
 

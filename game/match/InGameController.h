@@ -104,6 +104,9 @@ private:
     engine::Ref<PlayerController> playerController;
 
     bool started_ = false;
+    // While a stage below the saved one is played again, the saved stage: the stages cleared on
+    // the way up to it are not saved, so the progress is not set back. 0 otherwise.
+    int replayBelow_ = 0;
     // The delayed steps of a finish and the count-ins still running: a new attempt stops them,
     // so that the end of an attempt that was given up never reaches the next one.
     std::vector<engine::TweenHandle> pendingSteps_;

@@ -6,6 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/shell/GameSetting.h"
+#include "game/sound/BGMContainer.h"
+#include "game/sound/JingleContainer.h"
+#include "game/sound/SEContainer.h"
+#include "game/sound/VoiceContainer.h"
+#include "game/storage/SettingsData.h"
 
 namespace game {
 namespace {
@@ -265,10 +270,32 @@ void SoundManager::SetupGameSetting(const GameSetting& gameSetting) {
         const std::type_index type(typeid(held));
         if (channelsList.contains(type)) continue;
         Audiochannel pool;
-        for (int i = 0; i < container->MaxChannelCount; ++i)
+        pool.MasterVolume = playerVolumeOf(typeid(held));
+        for (int i = 0; i < container->MaxChannelCount; ++i) {
             pool.AudioSources.emplace_back(&sceneObject().AddComponent<engine::AudioChannel>());
+            pool.AudioSources.back()->SetVolume(pool.MasterVolume);
+        }
         channelsList.emplace(type, std::move(pool));
     }
+    if (!settingsApplied_) {
+        settingsApplied_ = true;
+        templates::ApplySettings(world(), templates::SettingsData::LoadOrDefaults());
+    }
+}
+
+float SoundManager::playerVolumeOf(const std::type_info& type) const {
+    if (type == typeid(templates::BGMContainer) || type == typeid(templates::JingleContainer)) return musicVolume_;
+    if (type == typeid(templates::SEContainer) || type == typeid(templates::VoiceContainer)) return effectsVolume_;
+    return 1;
+}
+
+void SoundManager::ApplyVolumes(const templates::SettingsData& settings) {
+    musicVolume_ = std::clamp(static_cast<float>(settings.musicVolume) / 100.0f, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(static_cast<float>(settings.effectsVolume) / 100.0f, 0.0f, 1.0f);
+    SetVolume<templates::BGMContainer>(musicVolume_);
+    SetVolume<templates::JingleContainer>(musicVolume_);
+    SetVolume<templates::SEContainer>(effectsVolume_);
+    SetVolume<templates::VoiceContainer>(effectsVolume_);
 }
 
 void SoundManager::Shutdown() {

@@ -15,6 +15,10 @@
 #include "game/framework/IGameRegistry.h"
 #include "game/sound/SoundContainer.h"
 
+namespace templates {
+class SettingsData;
+}
+
 namespace game {
 
 // Plays the game's music and effects by name. Sounds come from the registered sound
@@ -92,10 +96,20 @@ public:
     void Remove(std::string_view containerName, bool isRemoveAudioResource = false);
     const std::vector<std::shared_ptr<templates::SoundContainer>>& SoundContainers() const { return soundContainers; }
 
+    // The player's volumes: music for the music and jingle classes, effects for the effect and
+    // voice classes, applied to their channels at once.
+    void ApplyVolumes(const templates::SettingsData& settings);
+
+    // The first hand-over also puts the player's stored settings into effect, so they hold from
+    // every start; a pool made by a later one starts at the player's volume of its class.
     void SetupGameSetting(const GameSetting& gameSetting) override;
     void Shutdown() override;
 
 private:
+    float playerVolumeOf(const std::type_info& type) const;
+    bool settingsApplied_ = false;
+    float musicVolume_ = 1, effectsVolume_ = 1;  // the player's, 0..1
+
     using ChannelList = std::vector<engine::AudioChannel*>;
     template <class T>
     static const std::type_info& Class() {

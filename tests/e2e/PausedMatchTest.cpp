@@ -1,5 +1,7 @@
-// The match in its window (SDL's off-screen video driver), paused with Esc: a click on the HUD's
-// Retry button resumes the match and does nothing else; the attempt goes on where it stood.
+// The match in its window (SDL's off-screen video driver), paused with Esc: the match has a pause
+// menu of its own, so Esc opens it (the window does not pause); a click on the HUD's Retry button
+// under it does nothing, and Esc again resumes the attempt where it stood. The window's loss of
+// focus opens it too.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/characters/PlayerController.h"
 #include "game/hud/InGameUiView.h"
+#include "game/hud/PauseMenu.h"
 #include "game/match/InGameController.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
@@ -67,24 +70,34 @@ protected:
     }
 };
 
-TEST_F(PausedMatchTest, AClickOnRetryWhilePausedResumesTheAttemptItStoodIn) {
+TEST_F(PausedMatchTest, EscOpensTheMatchsMenuWhichSwallowsAClickOnRetry) {
     for (int i = 0; i < 30; ++i) Frame();
     const Vec2 retry = RetryButton();
     const game::InGameModel* model = controller->GetInGameModel();
+    const auto* menu = world.FindObjectOfType<game::PauseMenu>(true);
+    ASSERT_NE(menu, nullptr);
     Key(SDLK_ESCAPE);
     Frame();
-    ASSERT_TRUE(window->paused());
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_FALSE(window->paused()) << "the menu, not the window's caption";
     const float pausedAt = world.time().time();
     Mouse(SDL_MOUSEBUTTONDOWN, retry);
     Frame();
     Mouse(SDL_MOUSEBUTTONUP, retry);
     Frame();
     Frame();
-    EXPECT_FALSE(window->paused()) << "the click resumed";
+    EXPECT_TRUE(menu->IsOpen()) << "the click reached nothing";
+    EXPECT_EQ(controller->GetInGameModel(), model);
+    EXPECT_EQ(world.time().time(), pausedAt);
+    EXPECT_FALSE(controller->GetPlayerController()->IsDragging()) << "nor steered";
+
+    Key(SDLK_ESCAPE);
+    Frame();
+    Frame();
+    EXPECT_FALSE(menu->IsOpen());
     EXPECT_EQ(controller->GetInGameModel(), model) << "and restarted nothing";
     EXPECT_EQ(controller->GetGameStatus(), Status::Play);
     EXPECT_GT(world.time().time(), pausedAt);
-    EXPECT_FALSE(controller->GetPlayerController()->IsDragging()) << "nor steered";
 
     // In play, the same click gives the attempt up, as it should.
     Mouse(SDL_MOUSEBUTTONDOWN, retry);
@@ -93,6 +106,34 @@ TEST_F(PausedMatchTest, AClickOnRetryWhilePausedResumesTheAttemptItStoodIn) {
     Frame();
     EXPECT_NE(controller->GetInGameModel(), model);
     EXPECT_EQ(controller->GetGameStatus(), Status::Prepare);
+}
+
+TEST_F(PausedMatchTest, LosingTheFocusOpensTheMenu) {
+    const auto* menu = world.FindObjectOfType<game::PauseMenu>(true);
+    ASSERT_NE(menu, nullptr);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+    Frame();
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_FALSE(window->paused());
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+}
+
+// A scene without a pause menu: Esc pauses the window, with its caption, as before.
+TEST_F(PausedMatchTest, WithoutAMenuEscPausesTheWindow) {
+    world.LoadScene("Title");
+    Frame();
+    Frame();
+    ASSERT_EQ(world.FindObjectOfType<game::PauseMenu>(true), nullptr);
+    Key(SDLK_ESCAPE);
+    Frame();
+    EXPECT_TRUE(window->paused());
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+    Key(SDLK_ESCAPE);
+    Frame();
+    EXPECT_FALSE(window->paused());
 }
 
 }  // namespace paused_match_test

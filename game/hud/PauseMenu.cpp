@@ -1,0 +1,137 @@
+#include "game/hud/PauseMenu.h"
+
+#include <algorithm>
+
+#include "engine/core/Enum.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/PauseRoute.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/hud/InGameUiView.h"
+#include "game/match/InGameConstant.h"
+#include "game/overlays/SceneFader.h"
+
+namespace game {
+
+void PauseMenu::DeclareFields(engine::FieldList<engine::Component>& f) {
+    Component::DeclareFields(f);
+    f.Add("hud", &PauseMenu::hud)
+        .Add("menuRoot", &PauseMenu::menuRoot)
+        .Add("mainPanel", &PauseMenu::mainPanel)
+        .Add("settingsPanel", &PauseMenu::settingsPanel)
+        .Add("musicText", &PauseMenu::musicText)
+        .Add("effectsText", &PauseMenu::effectsText)
+        .Add("vibrationText", &PauseMenu::vibrationText);
+}
+
+void PauseMenu::DeclareClickHandlers(engine::ClickHandlers::List& h) {
+    h.Add("OnPauseClicked", &PauseMenu::OnPauseClicked)
+        .Add("OnResumeClicked", &PauseMenu::OnResumeClicked)
+        .Add("OnRetryClicked", &PauseMenu::OnRetryClicked)
+        .Add("OnTitleClicked", &PauseMenu::OnTitleClicked)
+        .Add("OnSettingsClicked", &PauseMenu::OnSettingsClicked)
+        .Add("OnSettingsBackClicked", &PauseMenu::OnSettingsBackClicked)
+        .Add("OnMusicDownClicked", &PauseMenu::OnMusicDownClicked)
+        .Add("OnMusicUpClicked", &PauseMenu::OnMusicUpClicked)
+        .Add("OnEffectsDownClicked", &PauseMenu::OnEffectsDownClicked)
+        .Add("OnEffectsUpClicked", &PauseMenu::OnEffectsUpClicked)
+        .Add("OnVibrationClicked", &PauseMenu::OnVibrationClicked);
+}
+
+std::string PauseMenu::VolumeLabel(const char* name, int percent) {
+    return std::string(name) + " " + std::to_string(percent) + "%";
+}
+
+std::string PauseMenu::VibrationLabel(bool on) { return std::string("Vibration: ") + (on ? "On" : "Off"); }
+
+void PauseMenu::Awake() {
+    if (menuRoot) menuRoot->SetActive(false);
+    // The match may start without a sound manager (which puts the settings into effect at its
+    // first start): the vibration setting holds in the match either way.
+    settings_ = templates::SettingsData::LoadOrDefaults();
+    engine::DeviceServices::Of(world()).SetVibrationEnabled(settings_.vibration);
+    engine::PauseRoute::Of(world()).Set(this, [this](engine::PauseRoute::Request request) {
+        if (request == engine::PauseRoute::Request::Toggle && open_) Resume();
+        else Open();
+        return true;
+    });
+}
+
+void PauseMenu::OnDestroy() {
+    if (engine::PauseRoute* route = world().GetSystem<engine::PauseRoute>()) route->Clear(this);
+    if (open_) world().time().SetTimeScale(scaleBeforePause_);
+}
+
+void PauseMenu::Open() {
+    if (open_) return;
+    open_ = true;
+    engine::Time& time = world().time();
+    scaleBeforePause_ = time.timeScale();
+    time.SetTimeScale(0);
+    if (menuRoot) menuRoot->SetActive(true);
+    if (mainPanel) mainPanel->SetActive(true);
+    if (settingsPanel) settingsPanel->SetActive(false);
+    ShowSettingsTexts();
+}
+
+void PauseMenu::Resume() {
+    if (!open_) return;
+    open_ = false;
+    if (menuRoot) menuRoot->SetActive(false);
+    world().time().SetTimeScale(scaleBeforePause_);
+}
+
+// Open, the game's time stays still whatever else asks for time meanwhile.
+void PauseMenu::Update() {
+    if (open_) world().time().SetTimeScale(0);
+}
+
+void PauseMenu::OnRetryClicked() {
+    Resume();
+    if (InGameUiView* view = hud.Get()) view->OnClickRetryButton();
+}
+
+void PauseMenu::OnTitleClicked() {
+    Resume();
+    engine::World* const w = &world();
+    SceneFader::FadeToScene([w] { w->LoadScene(engine::EnumName(InGameConstant::Scene::Title)); });
+}
+
+void PauseMenu::OnSettingsClicked() {
+    if (mainPanel) mainPanel->SetActive(false);
+    if (settingsPanel) settingsPanel->SetActive(true);
+    ShowSettingsTexts();
+}
+
+void PauseMenu::OnSettingsBackClicked() {
+    if (settingsPanel) settingsPanel->SetActive(false);
+    if (mainPanel) mainPanel->SetActive(true);
+}
+
+void PauseMenu::OnVibrationClicked() {
+    settings_.vibration = !settings_.vibration;
+    SettingsChanged();
+}
+
+void PauseMenu::StepVolume(std::int32_t& volume, int step) {
+    volume = std::clamp(volume + step, 0, 100);
+    SettingsChanged();
+}
+
+void PauseMenu::SettingsChanged() {
+    templates::ApplySettings(world(), settings_);
+    settings_.Save();  // the store logs a failure; the settings hold for this run regardless
+    ShowSettingsTexts();
+}
+
+void PauseMenu::ShowSettingsTexts() {
+    if (musicText) musicText->SetText(VolumeLabel("Music", settings_.musicVolume));
+    if (effectsText) effectsText->SetText(VolumeLabel("Effects", settings_.effectsVolume));
+    if (vibrationText) vibrationText->SetText(VibrationLabel(settings_.vibration));
+}
+
+}  // namespace game
+
+SPLAT_COMPONENT(game::PauseMenu)
+SPLAT_CLICK_HANDLERS(game::PauseMenu)
