@@ -102,7 +102,10 @@ bool InputState::ApplyFinger(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::FingerDown:
             if (over) return false;  // the same finger again: a new touch next frame
-            if (!t && FingersDown() < kMaxFingers) fingers_.push_back({e.id, TouchPhase::Began, e.position, {0, 0}});
+            if (!t && FingersDown() < kMaxFingers) {
+                fingers_.push_back({e.id, TouchPhase::Began, e.position, {0, 0}});
+                touchScreen_ = true;
+            }
             return true;
         case InputEvent::Type::FingerMove:
             if (t && !over) t->position = e.position;

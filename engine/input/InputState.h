@@ -57,6 +57,9 @@ public:
         stepViewDirty_ = true;
     }
     bool mouseIsFinger() const { return mouseIsFinger_; }
+    // Whether the device has a touch screen: true from the frame in which a finger first came
+    // down, live or in a replay (a desktop with a touch screen tells it no other way).
+    bool touchScreen() const { return touchScreen_; }
 
     // Mouse buttons: went down in this frame, is down, went up in this frame. Any other button
     // number reads as never pressed.
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<InputSource> source_;
     std::unique_ptr<InputRecorder> recorder_;
     bool mouseIsFinger_ = true;
+    bool touchScreen_ = false;
 
     std::array<bool, kMouseButtons> pressed_{}, held_{}, released_{};
     Vec2 mouse_{0, 0};
