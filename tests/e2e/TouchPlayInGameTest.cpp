@@ -128,6 +128,22 @@ TEST_F(TouchPlayInGameTest, AQuickFingerFlickThrowsABall) {
     }
 }
 
+// A desktop with a touch screen also has its mouse: after the fingers, a mouse flick throws
+// the same as one made before any finger came down.
+TEST_F(TouchPlayInGameTest, TheMouseStillThrowsOnceAFingerHasPlayed) {
+    for (const bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        const int before = thrown;
+        const Vec2 end{kFingerStart.x, kFingerStart.y + 150};
+        input->Add(finger ? InputEvent::FingerDown(kFinger, kFingerStart) : InputEvent::MouseDown(0, kFingerStart));
+        input->Add(finger ? InputEvent::FingerUp(kFinger, end) : InputEvent::MouseUp(0, end), 3);
+        world.StepFrames(5);
+        EXPECT_TRUE(InputState::Of(world).touchScreen());
+        for (int i = 0; i < FramesOf(2) && (thrown == before || player().playerView->IsAttacking()); ++i) world.StepFrames(1);
+        EXPECT_EQ(thrown, before + 1);
+    }
+}
+
 // A finger tapped on the HUD's Retry button starts the attempt over, and does not steer or throw
 // on its way.
 TEST_F(TouchPlayInGameTest, AFingerTapOnRetryRestartsTheAttempt) {

@@ -262,6 +262,36 @@ TEST_F(InputStateTest, WithoutATouchScreenTheLeftButtonIsTheFirstFinger) {
     }
 }
 
+// A screen is known to take touches from the frame its first finger comes down, and stays so;
+// mouse presses and a finger the screen cannot take (past the most at once) tell nothing.
+TEST_F(InputStateTest, TheFirstFingerDownShowsATouchScreen) {
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> events;  // a frame each
+        std::vector<bool> touchScreen;   // after each frame
+    };
+    const std::vector<Case> cases = {
+        {"mouse only", {InputEvent::MouseDown(0, {1, 1}), InputEvent::MouseMove({5, 5}), InputEvent::MouseUp(0, {5, 5})},
+         {false, false, false}},
+        {"a move or an up of no finger", {InputEvent::FingerMove(2, {1, 1}), InputEvent::FingerUp(2, {1, 1})}, {false, false}},
+        {"a finger", {InputEvent::MouseDown(0, {1, 1}), InputEvent::FingerDown(2, {1, 1}), InputEvent::FingerUp(2, {1, 1}),
+                      InputEvent::MouseUp(0, {1, 1})},
+         {false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh{testing_support::TestOptions()};
+        InputState& in = InputState::Of(fresh);
+        auto s = std::make_unique<ScriptedInput>();
+        for (std::size_t i = 0; i < c.events.size(); ++i) s->Add(c.events[i], static_cast<int>(i));
+        in.SetSource(std::move(s));
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            testing_support::Step(fresh);
+            EXPECT_EQ(in.touchScreen(), c.touchScreen[i]) << "frame " << i + 1;
+        }
+    }
+}
+
 TEST_F(InputStateTest, AScriptCannotBeWrittenForThePast) {
     EXPECT_THROW(script->Add(InputEvent::MouseMove({0, 0}), -1), std::invalid_argument);
     EXPECT_EQ(script->framesQueued(), 0);
