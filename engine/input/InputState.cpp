@@ -108,6 +108,9 @@ bool InputState::ApplyFinger(const InputEvent& e) {
             }
             return true;
         case InputEvent::Type::FingerMove:
+            // A finger is read where it came down in the frame it began: a move in that frame
+            // (a quick flick's first) waits for the next, so that a drag measures from its start.
+            if (t && t->phase == TouchPhase::Began) return false;
             if (t && !over) t->position = e.position;
             return true;
         default:  // up or cancel

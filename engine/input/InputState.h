@@ -21,7 +21,8 @@ namespace engine {
 // the frame after which nothing else may happen to that button or finger is kept, with what
 // follows for it, for the next frame. Events that cannot happen (an up for a finger that is not
 // down, a second down, a finger going down while kMaxFingers are down) are ignored, the same way
-// live and in a replay; a touch ignored at its down is ignored until it comes up.
+// live and in a replay; a touch ignored at its down is ignored until it comes up. A finger is
+// Began where it came down: its moves in that frame wait for the next.
 //
 // With mouseIsFinger (the default; there is no touch screen) the left button also makes a
 // touch, with finger id kMouseFinger, ahead of the fingers in touches().

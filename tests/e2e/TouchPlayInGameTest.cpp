@@ -93,25 +93,28 @@ TEST_F(TouchPlayInGameTest, AFingerDraggedUpRunsThePlayerForward) {
 }
 
 // A quick flick throws one ball straight ahead, as far as its speed says; a finger that travels
-// too little, or too slowly, throws nothing.
+// too little, or too slowly, throws nothing. A flick whose events all come within one frame (a
+// slow frame on a phone, or a page's script) still measures from where the finger came down.
 TEST_F(TouchPlayInGameTest, AQuickFingerFlickThrowsABall) {
     struct Case {
-        int frames;    // finger down to finger up
-        float length;  // pixels straight up the screen
+        int moveFrame;  // of the move halfway, counted from the finger's down
+        int frames;     // finger down to finger up
+        float length;   // pixels straight up the screen
         bool throws;
     };
     const Case cases[] = {
-        {3, 90, false},   // too short
-        {16, 150, false},  // 0.27 s: too slow
-        {3, 150, true},   // 0.05 s: the farthest throw
+        {1, 3, 90, false},    // too short
+        {1, 16, 150, false},  // 0.27 s: too slow
+        {0, 0, 150, true},    // down, halfway and up in one frame
+        {1, 3, 150, true},    // 0.05 s: the farthest throw
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frames) + " frames, " + std::to_string(c.length) + " px");
         const int before = thrown;
         input->Add(InputEvent::FingerDown(kFinger, kFingerStart));
-        input->Add(InputEvent::FingerMove(kFinger, {kFingerStart.x, kFingerStart.y + c.length / 2}), 1);
+        input->Add(InputEvent::FingerMove(kFinger, {kFingerStart.x, kFingerStart.y + c.length / 2}), c.moveFrame);
         input->Add(InputEvent::FingerUp(kFinger, {kFingerStart.x, kFingerStart.y + c.length}), c.frames);
-        world.StepFrames(c.frames + 2);
+        world.StepFrames(c.frames + 3);  // the up and the step that reads it
         if (!c.throws) {
             world.StepFrames(FramesOf(1));
             EXPECT_FALSE(player().playerView->IsAttacking());

@@ -97,7 +97,7 @@ TEST_F(InputStateTest, FingersKeepTheirOwnPhasesOldestFirst) {
 
 TEST_F(InputStateTest, EveryPhaseIsSeenWhenEventsCrowdIntoOneFrame) {
     // A tap within one frame, and a finger lifted and put down again within one frame: each
-    // phase still gets its own frame, in order.
+    // phase still gets its own frame, in order, and a finger begins where it came down.
     struct Case {
         const char* what;
         bool alreadyDown;  // finger 1 rests at (0, 0) before the frame
@@ -112,12 +112,12 @@ TEST_F(InputStateTest, EveryPhaseIsSeenWhenEventsCrowdIntoOneFrame) {
         {"tap with a move between", false,
          {InputEvent::FingerDown(1, {5, 5}), InputEvent::FingerMove(1, {7, 5}), InputEvent::FingerUp(1, {8, 5})},
          {TouchPhase::Began, TouchPhase::Ended},
-         {{7, 5}, {8, 5}}},
+         {{5, 5}, {8, 5}}},
         {"lifted and put down again", true,
          {InputEvent::FingerMove(1, {9, 9}), InputEvent::FingerUp(1, {9, 9}), InputEvent::FingerDown(1, {30, 30}),
           InputEvent::FingerMove(1, {31, 30})},
-         {TouchPhase::Ended, TouchPhase::Began, TouchPhase::Stationary},
-         {{9, 9}, {31, 30}, {31, 30}}},
+         {TouchPhase::Ended, TouchPhase::Began, TouchPhase::Moved},
+         {{9, 9}, {30, 30}, {31, 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
