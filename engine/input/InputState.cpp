@@ -102,9 +102,15 @@ bool InputState::ApplyFinger(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::FingerDown:
             if (over) return false;  // the same finger again: a new touch next frame
-            if (!t && FingersDown() < kMaxFingers) fingers_.push_back({e.id, TouchPhase::Began, e.position, {0, 0}});
+            if (!t && FingersDown() < kMaxFingers) {
+                fingers_.push_back({e.id, TouchPhase::Began, e.position, {0, 0}});
+                touchScreen_ = true;
+            }
             return true;
         case InputEvent::Type::FingerMove:
+            // A finger is read where it came down in the frame it began: a move in that frame
+            // (a quick flick's first) waits for the next, so that a drag measures from its start.
+            if (t && t->phase == TouchPhase::Began) return false;
             if (t && !over) t->position = e.position;
             return true;
         default:  // up or cancel

@@ -21,7 +21,8 @@ namespace engine {
 // the frame after which nothing else may happen to that button or finger is kept, with what
 // follows for it, for the next frame. Events that cannot happen (an up for a finger that is not
 // down, a second down, a finger going down while kMaxFingers are down) are ignored, the same way
-// live and in a replay; a touch ignored at its down is ignored until it comes up.
+// live and in a replay; a touch ignored at its down is ignored until it comes up. A finger is
+// Began where it came down: its moves in that frame wait for the next.
 //
 // With mouseIsFinger (the default; there is no touch screen) the left button also makes a
 // touch, with finger id kMouseFinger, ahead of the fingers in touches().
@@ -57,6 +58,9 @@ public:
         stepViewDirty_ = true;
     }
     bool mouseIsFinger() const { return mouseIsFinger_; }
+    // Whether the device has a touch screen: true from the frame in which a finger first came
+    // down, live or in a replay (a desktop with a touch screen tells it no other way).
+    bool touchScreen() const { return touchScreen_; }
 
     // Mouse buttons: went down in this frame, is down, went up in this frame. Any other button
     // number reads as never pressed.
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<InputSource> source_;
     std::unique_ptr<InputRecorder> recorder_;
     bool mouseIsFinger_ = true;
+    bool touchScreen_ = false;
 
     std::array<bool, kMouseButtons> pressed_{}, held_{}, released_{};
     Vec2 mouse_{0, 0};

@@ -35,6 +35,11 @@ bool TouchUtil::IsIOS() {
 
 bool TouchUtil::IsEditor() { return !IsAndroid() && !IsIOS(); }
 
+TouchUtil::Source TouchUtil::SourceOf(engine::World& world) {
+    if (!IsEditor()) return Source::Touch;
+    return InputState::Of(world).touchScreen() ? Source::Touch : Source::Mouse;
+}
+
 namespace {
 
 struct Reading {

@@ -97,7 +97,7 @@ TEST_F(InputStateTest, FingersKeepTheirOwnPhasesOldestFirst) {
 
 TEST_F(InputStateTest, EveryPhaseIsSeenWhenEventsCrowdIntoOneFrame) {
     // A tap within one frame, and a finger lifted and put down again within one frame: each
-    // phase still gets its own frame, in order.
+    // phase still gets its own frame, in order, and a finger begins where it came down.
     struct Case {
         const char* what;
         bool alreadyDown;  // finger 1 rests at (0, 0) before the frame
@@ -112,12 +112,12 @@ TEST_F(InputStateTest, EveryPhaseIsSeenWhenEventsCrowdIntoOneFrame) {
         {"tap with a move between", false,
          {InputEvent::FingerDown(1, {5, 5}), InputEvent::FingerMove(1, {7, 5}), InputEvent::FingerUp(1, {8, 5})},
          {TouchPhase::Began, TouchPhase::Ended},
-         {{7, 5}, {8, 5}}},
+         {{5, 5}, {8, 5}}},
         {"lifted and put down again", true,
          {InputEvent::FingerMove(1, {9, 9}), InputEvent::FingerUp(1, {9, 9}), InputEvent::FingerDown(1, {30, 30}),
           InputEvent::FingerMove(1, {31, 30})},
-         {TouchPhase::Ended, TouchPhase::Began, TouchPhase::Stationary},
-         {{9, 9}, {31, 30}, {31, 30}}},
+         {TouchPhase::Ended, TouchPhase::Began, TouchPhase::Moved},
+         {{9, 9}, {30, 30}, {31, 30}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,6 +258,36 @@ TEST_F(InputStateTest, WithoutATouchScreenTheLeftButtonIsTheFirstFinger) {
         } else {
             EXPECT_EQ(input.touchCount(), f.touches) << f.what;
             EXPECT_EQ(input.FindTouch(InputState::kMouseFinger), nullptr) << f.what;
+        }
+    }
+}
+
+// A screen is known to take touches from the frame its first finger comes down, and stays so;
+// mouse presses and a finger the screen cannot take (past the most at once) tell nothing.
+TEST_F(InputStateTest, TheFirstFingerDownShowsATouchScreen) {
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> events;  // a frame each
+        std::vector<bool> touchScreen;   // after each frame
+    };
+    const std::vector<Case> cases = {
+        {"mouse only", {InputEvent::MouseDown(0, {1, 1}), InputEvent::MouseMove({5, 5}), InputEvent::MouseUp(0, {5, 5})},
+         {false, false, false}},
+        {"a move or an up of no finger", {InputEvent::FingerMove(2, {1, 1}), InputEvent::FingerUp(2, {1, 1})}, {false, false}},
+        {"a finger", {InputEvent::MouseDown(0, {1, 1}), InputEvent::FingerDown(2, {1, 1}), InputEvent::FingerUp(2, {1, 1}),
+                      InputEvent::MouseUp(0, {1, 1})},
+         {false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh{testing_support::TestOptions()};
+        InputState& in = InputState::Of(fresh);
+        auto s = std::make_unique<ScriptedInput>();
+        for (std::size_t i = 0; i < c.events.size(); ++i) s->Add(c.events[i], static_cast<int>(i));
+        in.SetSource(std::move(s));
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            testing_support::Step(fresh);
+            EXPECT_EQ(in.touchScreen(), c.touchScreen[i]) << "frame " << i + 1;
         }
     }
 }

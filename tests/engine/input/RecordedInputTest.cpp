@@ -216,7 +216,10 @@ TEST(RecordedInputTest, TheDeviceHandsOverWhatCameSinceTheLastFrame) {
     pump.Push(InputEvent::FingerMove(0, at + Vec2(0, 5)));
     testing_support::Step(world);
     ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touches()[0].position, at) << "where it came down";
+    testing_support::Step(world);
     EXPECT_EQ(in.touches()[0].position, Vec2(30, 1825));
+    EXPECT_EQ(in.touches()[0].phase, TouchPhase::Moved);
     testing_support::Step(world);
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Stationary) << "each event is handed over once";
 }
