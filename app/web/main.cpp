@@ -4,6 +4,7 @@
 // run's report goes to the console as the executable's goes to its terminal.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/characters/PlayerController.h"
+#include "game/match/InGameController.h"
 
 namespace {
 
@@ -136,6 +139,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void splat_storage_ready(int ok) { Start(ok != 0
 // still (the page hidden) or goes on; -1 before the game has started.
 extern "C" EMSCRIPTEN_KEEPALIVE double splat_game_time() {
     return page && page->session ? static_cast<double>(page->session->world().time().time()) : -1;
+}
+
+// How far along the stage the player stands, for whoever checks from the page that a finger
+// moves it; NaN without a match.
+extern "C" EMSCRIPTEN_KEEPALIVE double splat_player_z() {
+    if (!page || !page->session) return NAN;
+    const auto* match = page->session->world().FindObjectOfType<game::InGameController>();
+    const auto* player = match ? match->GetPlayerController() : nullptr;
+    return player ? static_cast<double>(player->Position().z) : NAN;
 }
 
 // Called by the page's script on each touch, click or key until the sound runs: browsers start a

@@ -34,7 +34,7 @@ function(splat_web_page)
   target_link_options(splatdash PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_splat_storage_ready,_splat_game_time,_splat_resume_audio
+    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_splat_storage_ready,_splat_game_time,_splat_player_z,_splat_resume_audio
     -sOFFSCREEN_FRAMEBUFFER=0
     "SHELL:--preload-file ${SPLATDASH_ASSETS_DIR}@/assets"
     "SHELL:--exclude-file ${SPLATDASH_ASSETS_DIR}/icons"

@@ -145,6 +145,35 @@ def test_hidden_page_stops_the_game_time():
     assert shown > still + 0.3, (still, shown)
 
 
+def test_a_finger_flick_throws_and_a_drag_runs():
+    browser = cdp.Browser()
+    try:
+        page = open_page("scene=InGame&seed=1", browser)
+        # Play begins a second into the attempt, after the prepare panel.
+        page.wait_for(lambda: page.evaluate("_splat_game_time()") > 1.5, 30, "play to begin")
+        # A quick flick upwards from the lower middle of the screen: a throw.
+        x, y = 270, 760
+        # (sent back to back: the protocol's round trips alone would make a slow flick)
+        page.touch("touchStart", [(x, y, 1)])
+        page.touch("touchMove", [(x, y - 70, 1)])
+        page.touch("touchMove", [(x, y - 150, 1)])
+        page.touch("touchEnd", [])
+        page.wait_console("ball thrown: 'Characters/Player/", 10)
+        # A finger held and dragged upwards: the player runs forward, along +z.
+        page.pump(0.5)
+        before = page.evaluate("_splat_player_z()")
+        page.touch("touchStart", [(x, y, 2)])
+        for step in range(1, 6):
+            page.pump(0.05)
+            page.touch("touchMove", [(x, y - 20 * step, 2)])
+        page.pump(1.0)
+        after = page.evaluate("_splat_player_z()")
+        page.touch("touchEnd", [])
+    finally:
+        browser.close()
+    assert after > before + 1.5, (before, after)
+
+
 def main():
     global SITE, SERVER
     SITE = sys.argv[1]
