@@ -134,22 +134,10 @@ struct GameWindow::State {
         fingers.push_back({id, Vec2(0), true});
         return static_cast<int>(fingers.size() - 1);
     }
-    void ReleaseAll() {
-        for (int b = 0; b < InputState::kMouseButtons; ++b)
-            if (buttons[static_cast<std::size_t>(b)]) {
-                device->Push(InputEvent::MouseUp(b, mouse));
-                buttons[static_cast<std::size_t>(b)] = false;
-            }
-        for (std::size_t i = 0; i < fingers.size(); ++i)
-            if (fingers[i].down) {
-                device->Push(InputEvent::FingerCancel(static_cast<int>(i), fingers[i].at));
-                fingers[i].down = false;
-            }
-    }
-    // What is held when the game pauses ends there, clicking and throwing nothing it would not
-    // have: fingers are cancelled; the mouse is let go where it is, or off the screen when the
-    // UI took its press (so no button under it clicks).
-    void LetGoForPause() {
+    // What is held when the game pauses or the window loses the focus ends there, clicking and
+    // throwing nothing it would not have: fingers are cancelled; the mouse is let go where it
+    // is, or off the screen when the UI took its press (so no button under it clicks).
+    void LetGo() {
         for (int b = 0; b < InputState::kMouseButtons; ++b) {
             if (!buttons[static_cast<std::size_t>(b)]) continue;
             const UISystem* ui = world ? world->GetSystem<UISystem>() : nullptr;
@@ -218,7 +206,7 @@ void GameWindow::State::Handle(const SDL_Event& e, GameWindow& owner) {
             // A press that was down when the window lost the keyboard may never see its
             // release: let it go now rather than hold it for ever.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                ReleaseAll();
+                LetGo();
                 AskScene(PauseRoute::Request::Pause);
             }
             break;
@@ -368,7 +356,7 @@ void GameWindow::SetPaused(bool paused) {
     if (paused == s.paused) return;
     s.paused = paused;
     s.resumeTap = false;
-    if (paused) s.LetGoForPause();
+    if (paused) s.LetGo();
     else s.device->Push(InputEvent::MouseMove(s.mouse));  // where the pointer is now
     if (!s.world) return;
     Time& time = s.world->time();
