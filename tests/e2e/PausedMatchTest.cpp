@@ -19,6 +19,7 @@
 #include "game/match/InGameController.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
+#include "support/WindowEvents.h"
 
 namespace paused_match_test {
 
@@ -47,13 +48,8 @@ protected:
         window->PumpEvents();
         world.StepFrame(world.project().headlessFrameTime);
     }
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void Key(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        Push(e);
-    }
+    static void Push(SDL_Event e) { testing_support::window_events::Push(e); }
+    static void Key(SDL_Keycode key) { testing_support::window_events::Key(key); }
     // The left button at a game point (pixels from the bottom-left), in the window's units.
     void Mouse(Uint32 type, Vec2 at) {
         const Vec2 scale = window->windowSize() / window->drawableSize();

@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/gl/Renderer.h"
 #include "support/TestWorld.h"
+#include "support/WindowEvents.h"
 
 using namespace engine;
 
@@ -36,34 +37,12 @@ protected:
         window->PumpEvents();
         world.StepFrame(0.02f);
     }
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
+    static void Push(SDL_Event e) { testing_support::window_events::Push(e); }
+    static void Mouse(Uint32 type, int x, int y) { testing_support::window_events::Mouse(type, x, y); }
     static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        Push(e);
+        testing_support::window_events::Finger(type, id, x, y);
     }
-    static void Key(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        Push(e);
-    }
+    static void Key(SDL_Keycode key) { testing_support::window_events::Key(key); }
 };
 
 TEST_F(GameWindowTest, OpensPortraitWithinTheScreenAndTheWorldsScreenTakesItsSize) {
