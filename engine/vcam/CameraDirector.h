@@ -33,6 +33,10 @@ public:
     // The pose put on the camera in the last frame.
     const CameraPose& shownPose() const { return shown_; }
 
+    // The next camera shown is cut to, not blended from what is on screen now (a new scene's or
+    // a new attempt's first shot).
+    void CutToNextShot() { ForgetShot(); }
+
     void OnEnable() override;
     void OnDisable() override;
 

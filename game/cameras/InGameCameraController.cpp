@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/vcam/CameraDirector.h"
 
 namespace game {
 namespace {
@@ -71,6 +72,10 @@ void InGameCameraController::Init() {
         object.SetActive(false);
         object.SetActive(true);
     }
+    // A new attempt opens on its own shot: a blend from the last attempt's end shot (a ragdoll
+    // far below the stage, say) would keep the characters out of the picture while they wait.
+    if (engine::Camera* camera = mainCamera.Get())
+        if (auto* director = camera->GetComponent<engine::CameraDirector>()) director->CutToNextShot();
 }
 
 void InGameCameraController::UpdatePosition(const engine::Vec3& playerPositon) {

@@ -173,6 +173,28 @@ TEST_F(PlayerFramingTest, TheEndShotsFrameThePlayerOnEveryFrameAfterAGoalAndAfte
     }
 }
 
+// A retry after a fall opens on the follow shot: from the first frame of the new attempt, while
+// the characters wait for "Go!", the player's body is in the picture (no blend from the fall).
+TEST_F(PlayerFramingTest, ARetryAfterAFallShowsThePlayerFromItsFirstFrame) {
+    FramingRun run(1, false);
+    run.HoldRivals();
+    ASSERT_TRUE(run.StepToPlay());
+    run.Step(30);
+    run.PutPlayer({0, 0.3f, 32});  // over the hole between the last floors of stage 1
+    for (int i = 0; i < 200 && run.status() == FramingStatus::Play; ++i) run.Step();
+    ASSERT_EQ(run.status(), FramingStatus::DeathPlayer);
+    run.Step(run.FramesOf(3.0f));  // the fall's shot, with its result panel
+    run.controller->OnClickButton(game::InGameConstant::ButtonType::Retry);
+    int checked = 0;
+    for (run.Step(); run.status() != FramingStatus::Play && checked < 200; run.Step()) {
+        const std::optional<Bounds> box = DrawnBounds(run.body());
+        ASSERT_TRUE(box) << "frame " << checked << " of the retry: nothing of the player is drawn";
+        ASSERT_EQ(OutOfView(run.camera(), *box), "") << "frame " << checked << " of the retry";
+        ++checked;
+    }
+    EXPECT_GE(checked, run.FramesOf(0.9f));  // the whole wait before play
+}
+
 // Bounds of the floor pieces of the built stage, from their drawn boxes.
 std::vector<Bounds> Floors(const game::Stage& stage) {
     std::vector<Bounds> out;
