@@ -20,6 +20,7 @@
 #include "game/match/InGameController.h"
 #include "game/match/Stage.h"
 #include "game/match/StageController.h"
+#include "support/HoldRivals.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -38,11 +39,7 @@ protected:
         controller = world.FindObjectOfType<game::InGameController>();
         if (!controller || !controller->GetPlayerController()) throw std::runtime_error("the InGame scene did not set up a match");
         // The rivals stand still and never throw: this is about the player alone.
-        for (const auto& c : controller->GetCharacterControllerList())
-            if (auto* npc = dynamic_cast<game::NpcController*>(c.Get())) {
-                npc->moveSpeed = 0;
-                npc->attackRange = 0;
-            }
+        testing_support::HoldRivals(*controller);
         for (int i = 0; i < 120 && controller->GetGameStatus() != Status::Play; ++i) world.StepFrames(1);
     }
 

@@ -31,6 +31,7 @@
 #include "game/match/Stage.h"
 #include "game/match/StageController.h"
 #include "game/storage/SaveData.h"
+#include "support/HoldRivals.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -96,12 +97,7 @@ public:
     }
     // A fixture choice for the runs that are about the player alone: the rivals stand where
     // they start and never throw.
-    void HoldRivals() const {
-        for (game::NpcController* npc : rivals()) {
-            npc->moveSpeed = 0;
-            npc->attackRange = 0;
-        }
-    }
+    void HoldRivals() const { testing_support::HoldRivals(*controller); }
     // A press and release of the finger on the middle of a UI object.
     void Tap(const Ref<SceneObject>& target) {
         const Vec2 at = target->GetComponent<UIRect>()->ScreenRect().center();

@@ -27,6 +27,7 @@
 #include "game/match/Stage.h"
 #include "game/match/StageController.h"
 #include "game/storage/SaveData.h"
+#include "support/HoldRivals.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -64,12 +65,7 @@ public:
             if (auto* npc = dynamic_cast<game::NpcController*>(c.Get())) out.push_back(npc);
         return out;
     }
-    void HoldRivals() const {
-        for (game::NpcController* npc : rivals()) {
-            npc->moveSpeed = 0;
-            npc->attackRange = 0;
-        }
-    }
+    void HoldRivals() const { testing_support::HoldRivals(*controller); }
     // Puts the player's body at `p` at rest, as a teleport.
     void PutPlayer(const Vec3& p) const {
         body().transform().SetPosition(p);

@@ -20,6 +20,7 @@
 #include "game/hud/InGameUiView.h"
 #include "game/match/InGameController.h"
 #include "game/match/StageController.h"
+#include "support/HoldRivals.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -49,11 +50,7 @@ protected:
             if (kind == game::CharacterView::kEventKnockOut) knockOuts.emplace_back(detail);
         });
         // The rivals stand where they start and never throw: the end comes when the test says.
-        for (const auto& c : controller->GetCharacterControllerList())
-            if (auto* npc = dynamic_cast<game::NpcController*>(c.Get())) {
-                npc->moveSpeed = 0;
-                npc->attackRange = 0;
-            }
+        testing_support::HoldRivals(*controller);
         for (int i = 0; i < 120 && status() != Status::Play; ++i) world.StepFrames(1);
         ASSERT_EQ(status(), Status::Play);
     }

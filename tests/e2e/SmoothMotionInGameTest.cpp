@@ -17,6 +17,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerView.h"
 #include "game/match/InGameController.h"
+#include "support/HoldRivals.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -36,11 +37,7 @@ TEST(SmoothMotionInGameTest, TheRunningPlayerAndTheFollowCameraMoveOnEvenlyInEve
     world.LoadScene("InGame");
     auto* controller = world.FindObjectOfType<game::InGameController>();
     ASSERT_TRUE(controller && controller->GetPlayerController());
-    for (const auto& c : controller->GetCharacterControllerList())
-        if (auto* npc = dynamic_cast<game::NpcController*>(c.Get())) {
-            npc->moveSpeed = 0;  // about the player alone
-            npc->attackRange = 0;
-        }
+    testing_support::HoldRivals(*controller);
     for (int i = 0; i < 120 && controller->GetGameStatus() != Status::Play; ++i) world.StepFrames(1);
     ASSERT_EQ(controller->GetGameStatus(), Status::Play);
 

@@ -17,6 +17,7 @@
 #include "game/characters/PlayerView.h"
 #include "game/hud/InGameUiView.h"
 #include "game/match/InGameController.h"
+#include "support/HoldRivals.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -51,11 +52,7 @@ protected:
                 ++thrown;
         });
         // The rivals stand where they start and never throw: only the player acts.
-        for (const auto& c : controller->GetCharacterControllerList())
-            if (auto* npc = dynamic_cast<game::NpcController*>(c.Get())) {
-                npc->moveSpeed = 0;
-                npc->attackRange = 0;
-            }
+        testing_support::HoldRivals(*controller);
         for (int i = 0; i < 120 && status() != Status::Play; ++i) world.StepFrames(1);
         ASSERT_EQ(status(), Status::Play);
     }
