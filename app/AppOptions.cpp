@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 #include <memory>
+#include <utility>
 
 #ifndef SPLATDASH_VERSION
 #define SPLATDASH_VERSION "0.0.0"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: splatdash [--headless | --offscreen] [--scene NAME] [--frames N] [--seed S] [--size WxH]\n"
-    "                 [--safe-area L,R] [--bot] [--matches N] [--stage K] [--record FILE] [--input FILE]\n"
+    "                 [--safe-area L,R] [--bot] [--matches N] [--stage K] [--jobs N] [--record FILE] [--input FILE]\n"
     "                 [--screenshot FILE.png] [--audio-out FILE.wav] [--print-tree] [--assets DIR] [--data-dir DIR]\n"
     "                 [--save-loop N] [--help] [--version]\n";
 
@@ -119,6 +120,12 @@ std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText, std::str
                     "again; without --data-dir the save store is a temporary one")
         ->type_name("K")
         ->check(WholeNumber(1, 1000));
+    app->add_option("--jobs", o.jobs,
+                    "with --headless --matches --stage: play the attempts in N processes side\n"
+                    "by side; attempt i plays from a fresh start, as the first attempt of\n"
+                    "--seed S+i-1 does, so the lines are the same for any N")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1024));
     app->add_option("--save-loop", o.saveLoop,
                     "print the save record, then save it N times counting its stage up, each\n"
                     "save printed once done (kill it mid-save to test that nothing is lost)")
@@ -209,6 +216,28 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         error = "--safe-area: " + insets + " leaves nothing of the screen's " + std::to_string(o.width) +
                 " pixels' width";
         return std::nullopt;
+    }
+    if (o.jobs > 0) {
+        // Each attempt starts afresh on stage K, so none depends on the one before: that is what
+        // lets them be shared out. Without --stage an attempt's stage would follow the one
+        // before it; the options that watch or keep one whole run have no single run to watch.
+        const char* missing = !o.headless ? "--headless" : o.matches == 0 ? "--matches N" : o.stage == 0 ? "--stage K" : nullptr;
+        if (missing) {
+            error = std::string("--jobs needs ") + missing +
+                    ": it plays each of --matches attempts from a fresh start on stage K, headless";
+            return std::nullopt;
+        }
+        const std::pair<bool, const char*> refused[] = {{!o.inputFile.empty(), "--input"},
+                                                        {!o.recordFile.empty(), "--record"},
+                                                        {!o.audioOutFile.empty(), "--audio-out"},
+                                                        {o.printTree, "--print-tree"},
+                                                        {!o.dataDir.empty(), "--data-dir"}};
+        for (const auto& [given, name] : refused)
+            if (given) {
+                error = std::string("--jobs cannot go with ") + name +
+                        ": each attempt plays in a world and a temporary save store of its own";
+                return std::nullopt;
+            }
     }
     if (o.matches > 0 && !o.bot && o.inputFile.empty()) {
         error = "--matches needs someone to play: add --bot or --input FILE";

@@ -21,6 +21,9 @@ struct AppOptions {
     bool bot = false;        // the player bot plays
     int matches = 0;         // 0: run --frames frames; otherwise play this many attempts
     int stage = 0;           // 0: the saved stage and on; otherwise every attempt plays this stage
+    // Above 0: the --matches attempts are played by this many processes side by side, each
+    // attempt from a fresh start (see app/JobsRun.h).
+    int jobs = 0;
     // Above 0: no scene; the save record is read, then saved this many times over, each save
     // printed once it is done, so a test can kill the process mid-save and check what is left.
     int saveLoop = 0;

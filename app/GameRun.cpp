@@ -35,29 +35,6 @@ namespace {
 // well before this, so only a run without it (a replay cut short, say) reaches it.
 constexpr double kAttemptSecondsLimit = bot::PlayerBot::kGiveUpSeconds + 60;
 
-// "events: 12 balls thrown, 5 hits, 1 knock-out": what the run's log counted, so a person can
-// see at a glance that the scene did something.
-std::string EventSummary(const engine::EventTally& tally) {
-    struct Kind {
-        const char* name;
-        const char* one;
-        const char* many;
-    };
-    const Kind kinds[] = {
-        {game::CharacterView::kEventBallThrown, "ball thrown", "balls thrown"},
-        {game::CharacterView::kEventHit, "hit", "hits"},
-        {game::CharacterView::kEventKnockOut, "knock-out", "knock-outs"},
-    };
-    std::string line = "events:";
-    const char* separator = " ";
-    for (const Kind& k : kinds) {
-        const int n = tally.Count(k.name);
-        line += separator + std::to_string(n) + " " + (n == 1 ? k.one : k.many);
-        separator = ", ";
-    }
-    return line;
-}
-
 // The scenes under `assets`, by name, for a message about one that is not there.
 std::string SceneNames(const std::filesystem::path& assets) {
     std::vector<std::string> names;
@@ -95,6 +72,22 @@ int RunSaveLoop(int count, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::string EventSummary(int thrown, int hits, int knockOuts) {
+    struct Kind {
+        int n;
+        const char* one;
+        const char* many;
+    };
+    const Kind kinds[] = {{thrown, "ball thrown", "balls thrown"}, {hits, "hit", "hits"}, {knockOuts, "knock-out", "knock-outs"}};
+    std::string line = "events:";
+    const char* separator = " ";
+    for (const Kind& k : kinds) {
+        line += separator + std::to_string(k.n) + " " + (k.n == 1 ? k.one : k.many);
+        separator = ", ";
+    }
+    return line;
+}
 
 // --stage K: every attempt on stage K. The first attempt plays the saved stage, so the record
 // says K before the scene loads; a won attempt would go on to the next stage, so the stage
@@ -340,7 +333,8 @@ int GameSession::Finish() {
     if (!match.attempts().empty()) out << match.Summary();
     if (options.matches > 0) out << s.logged->Line() << "\n";
     if (options.printTree) engine::PrintTree(*s.world, out);
-    out << EventSummary(*s.events) << "\n";
+    const Counts c = counts();
+    out << EventSummary(c.thrown, c.hits, c.knockOuts) << "\n";
     // Last, where a person sees them: the files the run made.
     if (!s.driver.Finish(out, err)) status = 1;
     if (!options.audioOutFile.empty()) {
@@ -358,6 +352,22 @@ int GameSession::Finish() {
 }
 
 engine::World& GameSession::world() { return *state_->world; }
+
+GameSession::Counts GameSession::counts() const {
+    const State& s = *state_;
+    Counts c;
+    if (s.match) c.attempts = s.match->attempts();
+    if (s.logged) {
+        c.errors = s.logged->errors();
+        c.warnings = s.logged->warnings();
+    }
+    if (s.events) {
+        c.thrown = s.events->Count(game::CharacterView::kEventBallThrown);
+        c.hits = s.events->Count(game::CharacterView::kEventHit);
+        c.knockOuts = s.events->Count(game::CharacterView::kEventKnockOut);
+    }
+    return c;
+}
 
 int RunGame(const AppOptions& options, const std::filesystem::path& assets, FrameDriver& driver, std::ostream& out,
             std::ostream& err) {

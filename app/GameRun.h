@@ -2,9 +2,12 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/FrameDriver.h"
+#include "app/MatchLog.h"
 
 namespace engine {
 class World;
@@ -31,6 +34,14 @@ public:
     int Finish();
     engine::World& world();
 
+    // What the run counted so far, for a host that reports many runs as one (--jobs).
+    struct Counts {
+        std::vector<AttemptRecord> attempts;
+        int errors = 0, warnings = 0;           // what the log reported
+        int thrown = 0, hits = 0, knockOuts = 0;  // the game's events
+    };
+    Counts counts() const;
+
 private:
     struct State;
     std::unique_ptr<State> state_;
@@ -44,5 +55,9 @@ private:
 // written). A player who closes the window ends the run early, and that is no error.
 int RunGame(const AppOptions& options, const std::filesystem::path& assets, FrameDriver& driver, std::ostream& out,
             std::ostream& err);
+
+// "events: 12 balls thrown, 5 hits, 1 knock-out": what the run's log counted, so a person can
+// see at a glance that the scene did something.
+std::string EventSummary(int thrown, int hits, int knockOuts);
 
 }  // namespace app

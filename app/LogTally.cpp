@@ -13,9 +13,9 @@ LogTally::LogTally() {
 
 LogTally::~LogTally() { engine::Log::RemoveSink(sinkId_); }
 
-std::string LogTally::Line() const {
-    return "log: " + std::to_string(errors_) + (errors_ == 1 ? " error, " : " errors, ") + std::to_string(warnings_) +
-           (warnings_ == 1 ? " warning" : " warnings");
+std::string LogTally::Line(int errors, int warnings) {
+    return "log: " + std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
+           (warnings == 1 ? " warning" : " warnings");
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@ public:
     int errors() const { return errors_; }
     int warnings() const { return warnings_; }
     // "log: 0 errors, 2 warnings"
-    std::string Line() const;
+    std::string Line() const { return Line(errors_, warnings_); }
+    static std::string Line(int errors, int warnings);
 
 private:
     int errors_ = 0;

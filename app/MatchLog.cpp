@@ -127,19 +127,21 @@ void MatchLog::OnEvent(std::string_view kind, std::string_view detail) {
     }
 }
 
-std::string MatchLog::Summary() const {
+std::string MatchLog::Summary() const { return Summary(attempts_); }
+
+std::string MatchLog::Summary(const std::vector<AttemptRecord>& attempts) {
     struct Tally {
         int wins = 0;
         int losses = 0;
     };
     std::map<int, Tally> stages;
     Tally all;
-    for (const AttemptRecord& a : attempts_) {
+    for (const AttemptRecord& a : attempts) {
         Tally& t = stages[a.stage];
         (a.won() ? t.wins : t.losses) += 1;
         (a.won() ? all.wins : all.losses) += 1;
     }
-    std::string text = "summary: " + Count(static_cast<int>(attempts_.size()), "attempt", "attempts") + ", " +
+    std::string text = "summary: " + Count(static_cast<int>(attempts.size()), "attempt", "attempts") + ", " +
                        Count(all.wins, "win", "wins") + ", " + Count(all.losses, "loss", "losses") + "\n";
     for (const auto& [stage, t] : stages)
         text += "stage " + std::to_string(stage) + ": " + Count(t.wins, "win", "wins") + ", " +

@@ -50,6 +50,7 @@ public:
     // "summary: 10 attempts, 6 wins, 4 losses" then one line per stage played, in order:
     // "stage 1: 3 wins, 1 loss".
     std::string Summary() const;
+    static std::string Summary(const std::vector<AttemptRecord>& attempts);  // the same, of any attempts
 
 private:
     void Observe();

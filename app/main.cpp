@@ -13,6 +13,7 @@
 #include "app/AssetsFolder.h"
 #include "app/GameRun.h"
 #include "app/HeadlessFrames.h"
+#include "app/JobsRun.h"
 #include "app/OffscreenFrames.h"
 #include "app/WindowFrames.h"
 #include "engine/store/KeyValueStore.h"
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
             std::cerr << "error: --data-dir '" << options->dataDir << "' cannot hold the save store; playing on without saving\n";
     }
 
+    if (options->jobs > 0) {
+        try {
+            return app::RunJobs(*options, assets, std::cout, std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "error: " << e.what() << "\n";
+            return 1;
+        }
+    }
     std::unique_ptr<app::FrameDriver> driver;
     if (options->headless) {
         driver = std::make_unique<app::HeadlessFrames>(options->width, options->height);

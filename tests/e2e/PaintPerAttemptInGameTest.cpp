@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/CharacterView.h"
 #include "game/characters/PlayerController.h"
+#include "game/characters/PlayerView.h"
 #include "game/match/InGameController.h"
 #include "game/match/Stage.h"
 #include "game/match/StageController.h"
