@@ -155,9 +155,10 @@ AudioDevice::Buffer AudioDevice::NewBuffer(const AudioClip& clip) {
     const std::size_t frames = static_cast<std::size_t>(clip.frames());
     auto& up = mixer_->upload;
     up.resize(frames * 2);
+    const std::vector<float>& samples = clip.samples();  // a clip loaded as an asset decodes here, at its first play
     for (std::size_t i = 0; i < frames; ++i) {
-        up[2 * i] = clip.samples[clip.channels == 1 ? i : 2 * i];
-        up[2 * i + 1] = clip.samples[clip.channels == 1 ? i : 2 * i + 1];
+        up[2 * i] = samples[clip.channels == 1 ? i : 2 * i];
+        up[2 * i + 1] = samples[clip.channels == 1 ? i : 2 * i + 1];
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);

@@ -127,7 +127,7 @@ protected:
         ASSERT_EQ(static_cast<std::int64_t>(left.size()), Clock());
     }
     const std::vector<float>& Clip(const std::string& name) {
-        return world.resources().Load<engine::AudioClip>("sound/" + name)->samples;
+        return world.resources().Load<engine::AudioClip>("sound/" + name)->samples();
     }
 
     // The recording against the music from `musicFrom` on (looping, at full volume once

@@ -62,8 +62,8 @@ TEST_F(AudioClipTest, WavDecodesToItsSamplesChannelsAndRate) {
         EXPECT_EQ(clip->sampleRate, c.rate);
         EXPECT_EQ(clip->frames(), 1000);
         EXPECT_DOUBLE_EQ(clip->length(), 1000.0 / c.rate);
-        ASSERT_EQ(clip->samples.size(), samples.size());
-        for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->samples[i], samples[i], 1.0 / 32768) << i;
+        ASSERT_EQ(clip->samples().size(), samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->samples()[i], samples[i], 1.0 / 32768) << i;
     }
 }
 
@@ -195,7 +195,7 @@ struct Levels {
 };
 
 Levels Measure(const AudioClip& clip) {
-    const auto& s = clip.samples;
+    const auto& s = clip.samples();
     Levels l;
     for (float v : s) l.peak = std::max(l.peak, static_cast<double>(std::fabs(v)));
     std::vector<double> steps, bends;
@@ -239,7 +239,7 @@ TEST(GameClipsTest, MusicLoopsWithoutAClickAndEffectsAreShortAndBelowIt) {
         EXPECT_GT(l.peak, 0.05);  // it is there to be heard
         loudestEffect = std::max(loudestEffect, l.peak);
         // It ends in silence, not in a click.
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.01);
+        EXPECT_LT(std::fabs(clip->samples().back()), 0.01);
     }
     EXPECT_LT(loudestEffect, quietestMusic);
     // The loudest music and the loudest effect at once stay under -1 dBFS.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -72,9 +73,33 @@ TEST_F(LoopbackTest, TheFileHoldsExactlyTheFramesTimeOfTheClipOnBothSides) {
     // It is the clip at the channel's volume, sample for sample (the mixer may ease in the
     // first frame's audio against a click).
     for (std::int64_t i = kFrame; i < r.frames(); ++i) {
-        ASSERT_NEAR(r.Left(i), 0.5 * clip->samples[static_cast<std::size_t>(i)], kQuantum) << i;
+        ASSERT_NEAR(r.Left(i), 0.5 * clip->samples()[static_cast<std::size_t>(i)], kQuantum) << i;
         ASSERT_EQ(r.Left(i), r.Right(i)) << i;
     }
+}
+
+// A clip loaded as an asset is decoded at its first play, in that frame: heard from the frame
+// it was played in, sample for sample the file's sound, not a frame late and not silent.
+TEST_F(LoopbackTest, AnAssetClipDecodedAtItsFirstPlayIsHeardInThatFrame) {
+    const auto clip = world.resources().Load<AudioClip>("sound/SE_002");
+    EXPECT_FALSE(clip->decoded());
+    world.StepFrames(3);
+    EXPECT_FALSE(clip->decoded());  // nothing plays it yet
+    channel.SetClip(clip);
+    channel.Play();
+    world.StepFrames(1);
+    EXPECT_TRUE(clip->decoded());
+    world.StepFrames(4);
+    const auto whole = AudioClip::Decode(testing_support::AssetsDir() / "sound/SE_002.ogg");
+    ASSERT_EQ(clip->frames(), whole->frames());
+    const Recording r = Finish();
+    ASSERT_EQ(r.frames(), 8 * kFrame);
+    for (std::int64_t i = 0; i < 3 * kFrame; ++i) ASSERT_EQ(r.Left(i), 0.0f) << i;
+    float loudest = 0;  // the first frame's audio, which the mixer may ease in
+    for (std::int64_t i = 3 * kFrame; i < 4 * kFrame; ++i) loudest = std::max(loudest, std::fabs(r.Left(i)));
+    EXPECT_GT(loudest, 0.01f);
+    for (std::int64_t i = 4 * kFrame; i < std::min<std::int64_t>(r.frames(), 3 * kFrame + whole->frames()); ++i)
+        ASSERT_NEAR(r.Left(i), whole->samples()[static_cast<std::size_t>(i - 3 * kFrame)], kQuantum) << i;
 }
 
 TEST_F(LoopbackTest, PlayFromATimeIsHeardFromThere) {
@@ -86,7 +111,7 @@ TEST_F(LoopbackTest, PlayFromATimeIsHeardFromThere) {
     const Recording r = Finish();
     const std::int64_t skip = kRate / 4;
     for (std::int64_t i = kFrame; i < r.frames(); ++i)
-        ASSERT_NEAR(r.Left(i), clip->samples[static_cast<std::size_t>(skip + i)], kQuantum) << i;
+        ASSERT_NEAR(r.Left(i), clip->samples()[static_cast<std::size_t>(skip + i)], kQuantum) << i;
 }
 
 // The fade of 0.25 s (15 frames) is heard frame by frame: at the end of each frame's audio the
@@ -152,7 +177,7 @@ TEST_F(LoopbackTest, ALoopRunsOnAcrossItsEnd) {
     world.StepFrames(6);
     const Recording r = Finish();
     for (std::int64_t i = kFrame; i < r.frames(); ++i)
-        ASSERT_NEAR(r.Left(i), clip->samples[static_cast<std::size_t>(i % (2 * kFrame))], kQuantum) << i;
+        ASSERT_NEAR(r.Left(i), clip->samples()[static_cast<std::size_t>(i % (2 * kFrame))], kQuantum) << i;
 }
 
 TEST_F(LoopbackTest, TwoWorldsRecordingAtOnceEachHearOnlyTheirOwn) {
@@ -207,7 +232,7 @@ TEST_F(LoopbackTest, APlayingChannelCarriesOnWhenTheDeviceChanges) {
     const Recording r = Read(second);
     // It goes on 4 frames in, where the clock has it.
     for (std::int64_t i = kFrame; i < r.frames(); ++i)
-        ASSERT_NEAR(r.Left(i), clip->samples[static_cast<std::size_t>(4 * kFrame + i)], kQuantum) << i;
+        ASSERT_NEAR(r.Left(i), clip->samples()[static_cast<std::size_t>(4 * kFrame + i)], kQuantum) << i;
     EXPECT_FLOAT_EQ(channel.time(), 7 * kFrame / float(kRate));
 }
 
@@ -233,7 +258,7 @@ TEST_F(LoopbackTest, TheDeviceLetsGoOfClipsThatAreGone) {
     EXPECT_EQ(audio.bufferCount(), 2);
     const Recording r = Finish();
     ASSERT_EQ(r.frames(), 9 * kFrame);
-    EXPECT_NEAR(r.Left(9 * kFrame - 1), 0.375 + kept->samples[9 * kFrame - 1], 2 * kQuantum);
+    EXPECT_NEAR(r.Left(9 * kFrame - 1), 0.375 + kept->samples()[9 * kFrame - 1], 2 * kQuantum);
 }
 
 TEST(AudioDeviceTest, WithNoSoundDeviceTheGamePlaysSilentlyAndSaysSoOnce) {

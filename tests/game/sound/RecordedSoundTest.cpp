@@ -54,7 +54,7 @@ protected:
         manager.SetupGameSetting(setting);
     }
     const std::vector<float>& Clip(const char* name) {
-        return world.resources().Load<AudioClip>(std::string("sound/") + name)->samples;
+        return world.resources().Load<AudioClip>(std::string("sound/") + name)->samples();
     }
     void Finish() {
         AudioSystem::Of(world).device().Finish();
