@@ -85,6 +85,18 @@ void AudioChannel::Stop() {
     ClearFade();
 }
 
+void AudioChannel::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        if (playing_) halt_ = true;
+        restart_ = false;
+    } else {
+        restart_ = playing_;
+        halt_ = false;
+    }
+}
+
 void AudioChannel::FadeTo(float target, float seconds, bool stopWhenDone) {
     const float to = target > 0 ? std::min(target, 1.0f) : 0.0f;
     const int rate = system_ ? system_->device().sampleRate() : AudioDevice::kDefaultSampleRate;

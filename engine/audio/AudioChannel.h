@@ -40,7 +40,12 @@ public:
     // from there.
     void Play();
     void Stop();  // idle again, at time 0
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return playing_; }  // paused included
+    // Paused, a playing channel is silent and stands still (its time and any fade), and still
+    // counts as playing; a Play meanwhile is heard once it goes on. Unpaused, it is heard again
+    // from where it stood.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
     // Which start of a sound this is: one more at each Play, so whoever started a sound can
     // tell whether the channel still plays it or has been given another since.
     std::uint64_t playCount() const { return playCount_; }
@@ -69,6 +74,7 @@ private:
     bool mute_ = false;
 
     bool playing_ = false;
+    bool paused_ = false;
     double position_ = 0;  // in the clip's frames
     std::uint64_t playCount_ = 0;
     // A fade, in frames of the audio clock.

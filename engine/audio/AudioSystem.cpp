@@ -77,6 +77,15 @@ void AudioSystem::Sync(AudioChannel& c) {
         c.restart_ = c.halt_ = c.voiceDirty_ = false;
         return;
     }
+    if (c.paused_) {
+        // Silent where it stands: what it was asked to start meanwhile starts when it goes on.
+        if (c.voice_ != 0 && c.halt_) {
+            device_->HaltVoice(c.voice_);
+            sweepDue_ = true;
+        }
+        c.restart_ = c.halt_ = false;
+        return;
+    }
     if (c.voice_ == 0) {
         if (!c.playing_ && !c.restart_) return;  // nothing to hear yet
         c.voice_ = device_->NewVoice();
@@ -107,7 +116,7 @@ void AudioSystem::Advance(double seconds) {
     clockFrames_ += frames;
 
     for (AudioChannel* c : channels_) {
-        if (c->fadeLength_ <= 0) continue;
+        if (c->fadeLength_ <= 0 || c->paused_) continue;
         c->fadeElapsed_ += frames;
         const double f = std::min(1.0, static_cast<double>(c->fadeElapsed_) / static_cast<double>(c->fadeLength_));
         c->volume_ = static_cast<float>(c->fadeFrom_ + (c->fadeTo_ - c->fadeFrom_) * f);
@@ -143,7 +152,7 @@ void AudioSystem::Advance(double seconds) {
             c->stopAfterAudio_ = false;
             c->Stop();
         }
-        if (!c->playing_ || !c->clip_) continue;
+        if (!c->playing_ || !c->clip_ || c->paused_) continue;
         const auto& clip = *c->clip_;
         c->position_ += static_cast<double>(frames) * c->pitch_ * clip.sampleRate / rate;
         const auto length = static_cast<double>(clip.frames());

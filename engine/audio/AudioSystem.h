@@ -37,6 +37,7 @@ public:
     void Draw() override;
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
+    const std::vector<AudioChannel*>& channels() const { return channels_; }  // every live channel
     // Clips the device holds samples of: a clip that nothing holds any more is let go once a
     // channel has stopped with it or another clip has been heard.
     int bufferCount() const { return static_cast<int>(buffers_.size() + retired_.size()); }

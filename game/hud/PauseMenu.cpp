@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioChannel.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Enum.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/PauseRoute.h"
@@ -17,6 +19,7 @@ namespace game {
 void PauseMenu::DeclareFields(engine::FieldList<engine::Component>& f) {
     Component::DeclareFields(f);
     f.Add("hud", &PauseMenu::hud)
+        .Add("pauseButton", &PauseMenu::pauseButton)
         .Add("menuRoot", &PauseMenu::menuRoot)
         .Add("mainPanel", &PauseMenu::mainPanel)
         .Add("settingsPanel", &PauseMenu::settingsPanel)
@@ -61,6 +64,9 @@ void PauseMenu::Awake() {
 void PauseMenu::OnDestroy() {
     if (engine::PauseRoute* route = world().GetSystem<engine::PauseRoute>()) route->Clear(this);
     if (open_) world().time().SetTimeScale(scaleBeforePause_);
+    for (const auto& channel : pausedSounds_)
+        if (channel) channel->SetPaused(false);
+    pausedSounds_.clear();
 }
 
 void PauseMenu::Open() {
@@ -69,6 +75,11 @@ void PauseMenu::Open() {
     engine::Time& time = world().time();
     scaleBeforePause_ = time.timeScale();
     time.SetTimeScale(0);
+    for (engine::AudioChannel* channel : engine::AudioSystem::Of(world()).channels())
+        if (channel->isPlaying() && !channel->paused()) {
+            channel->SetPaused(true);
+            pausedSounds_.emplace_back(channel);
+        }
     if (menuRoot) menuRoot->SetActive(true);
     if (mainPanel) mainPanel->SetActive(true);
     if (settingsPanel) settingsPanel->SetActive(false);
@@ -80,11 +91,24 @@ void PauseMenu::Resume() {
     open_ = false;
     if (menuRoot) menuRoot->SetActive(false);
     world().time().SetTimeScale(scaleBeforePause_);
+    for (const auto& channel : pausedSounds_)
+        if (channel) channel->SetPaused(false);
+    pausedSounds_.clear();
 }
 
 // Open, the game's time stays still whatever else asks for time meanwhile.
 void PauseMenu::Update() {
     if (open_) world().time().SetTimeScale(0);
+}
+
+// After the frame's updates, so the button goes in the frame the result panel comes.
+void PauseMenu::LateUpdate() { ShowPauseButton(); }
+
+void PauseMenu::ShowPauseButton() {
+    if (!pauseButton) return;
+    const InGameUiView* view = hud.Get();
+    const bool result = view && view->resultRoot && view->resultRoot->activeInHierarchy();
+    if (pauseButton->activeSelf() == result) pauseButton->SetActive(!result);
 }
 
 void PauseMenu::OnRetryClicked() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -7,6 +8,7 @@
 #include "game/storage/SettingsData.h"
 
 namespace engine {
+class AudioChannel;
 class Text;
 }
 
@@ -19,14 +21,18 @@ class InGameUiView;
 // still and a dim layer over the whole screen takes every touch, so nothing below it (the HUD's
 // buttons, the player's steering) hears one. It offers Resume, Retry (the HUD's Retry: the
 // attempt is given up), Title and Settings: the player's music and effects volumes in steps of
-// 10 and vibration on or off, stored in their record and applied as they change.
+// 10 and vibration on or off, stored in their record and applied as they change. The sounds
+// that play when it opens (the music, an effect under way) stand still with the match and go on
+// from there at Resume. The pause button is hidden while the HUD's result panel shows: the
+// match is over there, and the panel's own button goes on.
 //
-// Scene data: {"type": "PauseMenu", "hud": "InGameHud", "menuRoot": ".../Menu",
+// Scene data: {"type": "PauseMenu", "hud": "InGameHud", "pauseButton": ".../PauseButton", "menuRoot": ".../Menu",
 //              "mainPanel": ".../Menu/Main", "settingsPanel": ".../Menu/Settings",
 //              "musicText": ..., "effectsText": ..., "vibrationText": ...}
 class PauseMenu : public engine::Component {
 public:
     engine::Ref<InGameUiView> hud;
+    engine::Ref<engine::SceneObject> pauseButton;    // shown but while the result panel is
     engine::Ref<engine::SceneObject> menuRoot;       // the dim layer and the panels; off while closed
     engine::Ref<engine::SceneObject> mainPanel;      // Resume, Retry, Title, Settings
     engine::Ref<engine::SceneObject> settingsPanel;  // the settings and Back
@@ -61,6 +67,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -68,7 +75,10 @@ private:
     void SettingsChanged();
     void ShowSettingsTexts();
 
+    void ShowPauseButton();
+
     bool open_ = false;
+    std::vector<engine::Ref<engine::AudioChannel>> pausedSounds_;  // paused by Open, for Resume
     float scaleBeforePause_ = 1;
     templates::SettingsData settings_;
 };

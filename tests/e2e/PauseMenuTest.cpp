@@ -126,6 +126,33 @@ TEST_F(PauseMenuTest, TitleLeavesForTheTitleWithTimeRunning) {
     EXPECT_FALSE(PauseRoute::Of(world).Ask(PauseRoute::Request::Toggle)) << "the menu went with its scene";
 }
 
+// Frame by frame from the player's knock-out to the next attempt: the pause button is on the
+// screen exactly while the result panel is not, and a tap where it was opens nothing.
+TEST_F(PauseMenuTest, ThePauseButtonIsHiddenWhileTheResultPanelShows) {
+    game::InGameUiView& view = *world.FindObjectOfType<game::InGameUiView>();
+    ASSERT_TRUE(menu->pauseButton);
+    const Vec2 pause = MenuButton("PauseButton");
+    EXPECT_TRUE(menu->pauseButton->activeInHierarchy());
+    controller->GetPlayerController()->HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+    int resultFrames = 0;
+    for (int i = 0; i < 240 && !(view.resulButton && view.resulButton->activeInHierarchy()); ++i) {
+        world.StepFrames(1);
+        const bool result = view.resultRoot->activeInHierarchy();
+        resultFrames += result ? 1 : 0;
+        ASSERT_EQ(menu->pauseButton->activeInHierarchy(), !result) << "frame " << world.time().frameCount();
+    }
+    ASSERT_GT(resultFrames, 0) << "the result panel came";
+    Tap(pause);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(world.time().timeScale(), 1.0f);
+    // The result button starts the next attempt: the button is back with the play.
+    Tap(view.resulButton->GetComponent<UIRect>()->ScreenRect().center());
+    for (int i = 0; i < 120 && status() != Status::Play; ++i) world.StepFrames(1);
+    ASSERT_EQ(status(), Status::Play);
+    EXPECT_FALSE(view.resultRoot->activeInHierarchy());
+    EXPECT_TRUE(menu->pauseButton->activeInHierarchy());
+}
+
 TEST_F(PauseMenuTest, TheWindowsRequestsOpenAndCloseIt) {
     const PauseRoute& route = PauseRoute::Of(world);
     EXPECT_TRUE(route.Ask(PauseRoute::Request::Pause));  // the window lost its focus
