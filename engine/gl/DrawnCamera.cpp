@@ -1,12 +1,22 @@
 #include "engine/gl/DrawnCamera.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "engine/render/DrawnPoses.h"
 #include "engine/vcam/CameraDirector.h"
 
 namespace engine::gl {
 
-DrawnCamera DrawnCamera::Of(const Camera& camera, DrawnPoses& poses) {
+namespace {
+
+// A shake moves the drawn camera across its own view, and nothing else.
+DrawnCamera ShakenDrawnCamera(const Camera& camera, DrawnCamera placed) {
+    if (const CameraShake* shake = camera.GetComponent<CameraShake>(); shake && shake->shaking() && shake->enabled())
+        placed.position += placed.rotation * shake->offset();
+    return placed;
+}
+
+DrawnCamera PlacedDrawnCamera(const Camera& camera, DrawnPoses& poses) {
     const Transform& t = camera.transform();
     const CameraDirector* director = camera.GetComponent<CameraDirector>();
     const VirtualCamera* shot = director ? director->shownCamera() : nullptr;
@@ -24,5 +34,9 @@ DrawnCamera DrawnCamera::Of(const Camera& camera, DrawnPoses& poses) {
     return {t.position() + (drawnPosition - now.position),
             glm::normalize(drawnRotation * glm::inverse(now.rotation) * t.rotation())};
 }
+
+}  // namespace
+
+DrawnCamera DrawnCamera::Of(const Camera& camera, DrawnPoses& poses) { return ShakenDrawnCamera(camera, PlacedDrawnCamera(camera, poses)); }
 
 }  // namespace engine::gl

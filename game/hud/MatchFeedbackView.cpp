@@ -4,6 +4,7 @@
 
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
@@ -77,6 +78,7 @@ void MatchFeedbackView::LateUpdate() {
         if (life < w.life && status != Status::Init) {
             Spawn(flashTemplate, at + engine::Vec3(0, 1, 0), flashTime, 0);
             if (isPlayer && vibrateMilliseconds > 0) engine::DeviceServices::Of(world()).Vibrate(vibrateMilliseconds);
+            if (isPlayer) ShakeTheCamera();
         }
         w.life = life;  // a rise is the character's own set-up for the attempt
         if (c->IsFailed() && !w.failed) Spawn(popupTemplate, at + engine::Vec3(0, kHeadHeight, 0), popupTime, popupRise);
@@ -90,6 +92,12 @@ void MatchFeedbackView::LateUpdate() {
         return true;
     });
     marks_.erase(over, marks_.end());
+}
+
+// The drawn camera only (its CameraShake, if it has one): the game's camera stays put.
+void MatchFeedbackView::ShakeTheCamera() {
+    if (engine::Camera* camera = engine::Camera::Main(world()))
+        if (engine::CameraShake* shake = camera->GetComponent<engine::CameraShake>()) shake->Shake();
 }
 
 void MatchFeedbackView::Spawn(const engine::Ref<engine::SceneObject>& original, const engine::Vec3& anchor, float lifetime,

@@ -55,6 +55,7 @@ private:
     };
 
     void NewAttempt();
+    void ShakeTheCamera();
     void Spawn(const engine::Ref<engine::SceneObject>& original, const engine::Vec3& anchor, float lifetime, float rise);
     void ClearMarks();
 
