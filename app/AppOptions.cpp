@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: splatdash [--headless | --offscreen] [--scene NAME] [--frames N] [--seed S] [--size WxH]\n"
-    "                 [--safe-area L,R] [--bot] [--matches N] [--stage K] [--jobs N] [--record FILE] [--input FILE]\n"
-    "                 [--screenshot FILE.png] [--audio-out FILE.wav] [--print-tree] [--assets DIR] [--data-dir DIR]\n"
-    "                 [--save-loop N] [--help] [--version]\n";
+    "                 [--safe-area L,R] [--bot] [--matches N] [--stage K] [--jobs N] [--record FILE]\n"
+    "                 [--input FILE] [--screenshot FILE.png] [--audio-out FILE.wav] [--print-tree]\n"
+    "                 [--assets DIR] [--data-dir DIR] [--save-loop N] [--help] [--version]\n";
 
 // CLI11's layout with our own usage line, and each option showing only the name of its value.
 class UsageFormatter final : public CLI::Formatter {
