@@ -102,6 +102,30 @@ TEST_F(LoopbackTest, AnAssetClipDecodedAtItsFirstPlayIsHeardInThatFrame) {
         ASSERT_NEAR(r.Left(i), whole->samples()[static_cast<std::size_t>(i - 3 * kFrame)], kQuantum) << i;
 }
 
+// Paused, a channel is silent and stands where it was, still playing; unpaused it is heard
+// again from there, sample for sample (after the first frame, which the mixer may ease in).
+TEST_F(LoopbackTest, APausedChannelIsSilentAndGoesOnFromWhereItStood) {
+    const auto clip = Sine(1.0, 131);
+    channel.SetClip(clip);
+    channel.Play();
+    world.StepFrames(5);
+    channel.SetPaused(true);
+    const float at = channel.time();
+    world.StepFrames(3);
+    EXPECT_TRUE(channel.isPlaying());
+    EXPECT_EQ(channel.time(), at);
+    channel.SetPaused(false);
+    world.StepFrames(5);
+    EXPECT_FALSE(channel.paused());
+    const Recording r = Finish();
+    ASSERT_EQ(r.frames(), 13 * kFrame);
+    for (std::int64_t i = kFrame; i < 5 * kFrame; ++i)
+        ASSERT_NEAR(r.Left(i), clip->samples()[static_cast<std::size_t>(i)], kQuantum) << i;
+    for (std::int64_t i = 5 * kFrame; i < 8 * kFrame; ++i) ASSERT_EQ(r.Left(i), 0.0f) << i;
+    for (std::int64_t i = 9 * kFrame; i < 13 * kFrame; ++i)
+        ASSERT_NEAR(r.Left(i), clip->samples()[static_cast<std::size_t>(i - 3 * kFrame)], kQuantum) << i;
+}
+
 TEST_F(LoopbackTest, PlayFromATimeIsHeardFromThere) {
     const auto clip = Sine(1.0, 97);
     channel.SetClip(clip);
