@@ -379,10 +379,12 @@ TEST_F(MatchFeedbackTest, TheNextStagesOutlineReplacesTheLastOnes) {
     for (const MeshRenderer* r : controller->GetStageController()->Stage()->sceneObject().GetComponentsInChildren<MeshRenderer>())
         if (r->sceneObject().tag() == "Stage" && r->sceneObject().layer() == paint) ++floors;
     EXPECT_EQ(outline->Floors().size(), floors);
-    // Only the new stage's pieces are drawn: the first stage's are gone.
+    // Only the new stage's pieces are drawn (on the track under them): the first stage's are gone.
     std::size_t drawn = 0;
-    for (std::size_t i = 0; i < outline->root->transform().childCount(); ++i)
-        if (outline->root->transform().GetChild(i).sceneObject().activeInHierarchy()) ++drawn;
+    for (std::size_t i = 0; i < outline->root->transform().childCount(); ++i) {
+        const engine::SceneObject& piece = outline->root->transform().GetChild(i).sceneObject();
+        if (piece.activeInHierarchy() && (!outline->track || &piece != &outline->track->sceneObject())) ++drawn;
+    }
     EXPECT_EQ(drawn, floors + outline->Goals().size());
 }
 
