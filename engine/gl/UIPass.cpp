@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/gl/FontAtlas.h"
@@ -10,6 +11,7 @@
 #include "engine/render/DrawnPoses.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TreePrinter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -25,16 +27,22 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
 layout(location = 4) in float aReach;
+layout(location = 5) in vec2 aShape;
+layout(location = 6) in vec2 aExtent;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
 out float vReach;
+out vec2 vShape;
+out vec2 vExtent;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
     vReach = aReach;
+    vShape = aShape;
+    vExtent = aExtent;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -42,17 +50,26 @@ void main() {
 // Text is a distance field: its value says how far (in the font's base pixels) a point lies
 // inside the glyph's edge, so coverage and the outline are thresholds of it, smoothed over one
 // screen pixel at whatever size the label is drawn. An outline quad covers the glyph grown by
-// its reach (base pixels).
+// its reach (base pixels). A rounded picture is cut by the distance to its rounded rectangle's
+// edge, smoothed over one screen pixel.
 constexpr const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in float vMode;
 in float vReach;
+in vec2 vShape;
+in vec2 vExtent;
 uniform sampler2D uTexture;
 uniform float uSpread;
 out vec4 fragColor;
 void main() {
     if (vMode < 0.5) {
         fragColor = texture(uTexture, vUv) * vColor;
+    } else if (vMode > 2.5) {
+        vec2 q = abs(vShape) - (vExtent - vec2(vReach));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vReach;
+        float w = max(fwidth(d), 1e-4);
+        fragColor = texture(uTexture, vUv) * vColor;
+        fragColor.a *= clamp(0.5 - d / w, 0.0, 1.0);
     } else {
         float d = (texture(uTexture, vUv).r * 255.0 - 128.0) * uSpread / 128.0;
         float w = max(fwidth(d), 1e-4);
@@ -89,6 +106,10 @@ UIPass::UIPass(FontAtlas& font, SpriteCache& sprites)
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mode)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, reach)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, extent)));
     glBindVertexArray(0);
     white_ = GlObject::Make(GlObject::Kind::Texture);
     const unsigned char texel[4] = {255, 255, 255, 255};
@@ -108,8 +129,63 @@ void UIPass::Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, con
                        Vec3(local * Vec4(hi.x, hi.y, 0, 1)), Vec3(local * Vec4(lo.x, hi.y, 0, 1))};
     const Vec2 uv[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
     for (int k : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({{p[k].x, p[k].y, p[k].z}, {uv[k].x, uv[k].y}, {c.r, c.g, c.b, c.a}, mode, reach});
+        vertices_.push_back({{p[k].x, p[k].y, p[k].z}, {uv[k].x, uv[k].y}, {c.r, c.g, c.b, c.a}, mode, reach, {0, 0}, {0, 0}});
     ++quads_;
+}
+
+void UIPass::RoundedQuad(const Mat4& local, const Rect& full, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c,
+                         unsigned texture, float radius) {
+    const Vec2 half(full.width * 0.5f, full.height * 0.5f);
+    radius = std::min(radius, std::min(half.x, half.y));
+    if (radius <= 0) {
+        Quad(local, lo, hi, uvLo, uvHi, c, 0, texture);
+        return;
+    }
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    const Vec2 centre(full.x + half.x, full.y + half.y);
+    const Vec2 corner[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    const Vec2 uv[4] = {uvLo, {uvHi.x, uvLo.y}, uvHi, {uvLo.x, uvHi.y}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        const Vec3 p(local * Vec4(corner[k].x, corner[k].y, 0, 1));
+        const Vec2 from = corner[k] - centre;
+        vertices_.push_back({{p.x, p.y, p.z}, {uv[k].x, uv[k].y}, {c.r, c.g, c.b, c.a}, 3, radius, {from.x, from.y},
+                             {half.x, half.y}});
+    }
+    ++quads_;
+}
+
+void UIPass::AddImage(const UIDrawList::Item& item, const Mat4& local, const std::filesystem::path& assetsRoot) {
+    const auto& image = static_cast<const Image&>(*item.graphic);
+    Color c = image.color;
+    c.a *= item.alpha;
+    if (c.a <= 0) return;
+    const Rect r = image.GetComponent<UIRect>()->rect();
+    unsigned texture = white_.id();
+    if (!image.sprite.empty())
+        if (const unsigned s = sprites_.Get(assetsRoot, image.sprite, ObjectPath(image.sceneObject()))) texture = s;
+    const float fill = image.type == ImageType::Filled ? image.clampedFill() : 1.0f;
+    if (fill <= 0) return;
+    float radius = image.cornerRadius, lip = 0;
+    const Button* button = image.GetComponent<Button>();
+    if (button && button->enabled()) {
+        radius = std::max(radius, button->cornerRadius);
+        lip = std::max(0.0f, button->lipDepth);
+    }
+    const bool held = item.heldButton != nullptr;
+    if (held) c = {c.r * Button::kPressedShade, c.g * Button::kPressedShade, c.b * Button::kPressedShade, c.a};
+    const Vec2 lo(r.x, r.y), hi(r.x + r.width * fill, r.y + r.height);
+    if (lip > 0) {
+        // The lip stays where it is; the face of a held button sinks onto it.
+        const Mat4 still = held ? local * glm::translate(Mat4(1), Vec3(0, lip * Button::kPressedSink, 0)) : local;
+        const float shade = Button::kLipShade / (held ? Button::kPressedShade : 1.0f);
+        const Color under{c.r * shade, c.g * shade, c.b * shade, c.a};
+        RoundedQuad(still, {r.x, r.y - lip, r.width, r.height}, lo - Vec2(0, lip), hi - Vec2(0, lip), {0, 0}, {fill, 1},
+                    under, texture, radius);
+    }
+    RoundedQuad(local, r, lo, hi, {0, 0}, {fill, 1}, c, texture, radius);
 }
 
 void UIPass::AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view text,
@@ -117,6 +193,12 @@ void UIPass::AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view
     layout_.Layout(font_, text, style, size, glyphs_);
     if (glyphs_.empty()) return;
     const unsigned atlas = font_.Texture();
+    // On the screen a label starts on a whole pixel: text that stays put never shimmers.
+    Mat4 placed = local;
+    if (snap_) {
+        const Vec4 at = local * Vec4(origin.x, origin.y, 0, 1);
+        placed = glm::translate(Mat4(1), Vec3(std::round(at.x) - at.x, std::round(at.y) - at.y, 0)) * local;
+    }
     // Every outline first, then every fill, so no letter's outline falls over its neighbour.
     if (outline.width > 0 && outline.color.a > 0)
         for (const RichTextLayout::Quad& q : glyphs_) {
@@ -124,12 +206,12 @@ void UIPass::AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view
             const float reach = q.scale > 0 ? std::min(outline.width / q.scale, font_.spread() - kOutlineMargin) : 0;
             Color c = outline.color;
             c.a *= q.color.a * alpha;
-            Quad(local, origin + q.min, origin + q.max, q.uvMin, q.uvMax, c, 1, atlas, reach);
+            Quad(placed, origin + q.min, origin + q.max, q.uvMin, q.uvMax, c, 1, atlas, reach);
         }
     for (const RichTextLayout::Quad& q : glyphs_) {
         Color c = q.color;
         c.a *= alpha;
-        Quad(local, origin + q.min, origin + q.max, q.uvMin, q.uvMax, c, 2, atlas);
+        Quad(placed, origin + q.min, origin + q.max, q.uvMin, q.uvMax, c, 2, atlas);
     }
 }
 
@@ -149,22 +231,32 @@ int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
                  const std::filesystem::path& assetsRoot, DrawnPoses* poses) {
     if (items.empty()) return 0;
     Begin(matrix);
+    snap_ = poses == nullptr;
+    const Button* heldButton = nullptr;
+    Mat4 held(1);
     for (const UIDrawList::Item& item : items) {
         const UIGraphic& g = *item.graphic;
         const UIRect* rect = g.GetComponent<UIRect>();
         if (!rect || item.alpha <= 0) continue;
         const Rect r = rect->rect();
-        const Mat4& local = poses ? poses->LocalToWorld(g.transform()) : g.transform().localToWorld();
-        if (const auto* image = dynamic_cast<const Image*>(&g)) {
-            Color c = image->color;
-            c.a *= item.alpha;
-            if (c.a <= 0) continue;
-            unsigned texture = white_.id();
-            if (!image->sprite.empty())
-                if (const unsigned s = sprites_.Get(assetsRoot, image->sprite, ObjectPath(g.sceneObject()))) texture = s;
-            const float fill = image->type == ImageType::Filled ? image->clampedFill() : 1.0f;
-            if (fill <= 0) continue;
-            Quad(local, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height}, {0, 0}, {fill, 1}, c, 0, texture);
+        const Mat4& placed = poses ? poses->LocalToWorld(g.transform()) : g.transform().localToWorld();
+        Mat4 pressed;
+        if (item.heldButton) {
+            if (item.heldButton != heldButton) {
+                // About the button's centre, sunk by its share of the lip.
+                heldButton = item.heldButton;
+                const Rect face = heldButton->GetComponent<UIRect>()->ScreenRect();
+                const Vec3 centre(face.x + face.width * 0.5f, face.y + face.height * 0.5f, 0);
+                const Vec3 sink(0, -std::max(0.0f, heldButton->lipDepth) * Button::kPressedSink *
+                                       heldButton->transform().lossyScale().y, 0);
+                held = glm::translate(Mat4(1), centre + sink) * glm::scale(Mat4(1), Vec3(Button::kPressedScale)) *
+                       glm::translate(Mat4(1), -centre);
+            }
+            pressed = held * placed;
+        }
+        const Mat4& local = item.heldButton ? pressed : placed;
+        if (dynamic_cast<const Image*>(&g)) {
+            AddImage(item, local, assetsRoot);
         } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
             RichTextLayout::Style style;
             style.fontSize = text->fontSize;
@@ -175,6 +267,7 @@ int UIPass::Draw(const std::vector<UIDrawList::Item>& items, const Mat4& matrix,
         }
     }
     Flush();
+    snap_ = false;
     return drawCalls_;
 }
 

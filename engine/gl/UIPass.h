@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Rect.h"
 #include "engine/gl/GlObject.h"
 #include "engine/gl/RichTextLayout.h"
 #include "engine/gl/ShaderProgram.h"
@@ -22,7 +23,10 @@ class SpriteCache;
 // rectangle, tinted, cut by the fill amount when filled) and text (rich-text colours and
 // sizes, and the outline each text asks for, so it reads on any paint), faded by their groups'
 // alpha. Screen
-// canvases draw over the whole target; world canvases go through a camera's matrix.
+// canvases draw over the whole target; world canvases go through a camera's matrix. Images may
+// have rounded corners (their own radius, or their button's); a button's face stands on a lip
+// and sinks onto it, smaller and darker, while it is held. On the screen, text starts on a
+// whole pixel, so a label that does not move draws the same pixels on every frame.
 class UIPass {
 public:
     UIPass(FontAtlas& font, SpriteCache& sprites);
@@ -46,8 +50,10 @@ private:
         float position[3];
         float uv[2];
         float color[4];
-        float mode;   // 0 picture, 1 text outline, 2 text fill
-        float reach;  // of an outline, in base pixels of the font
+        float mode;   // 0 picture, 1 text outline, 2 text fill, 3 picture with rounded corners
+        float reach;  // of an outline, in base pixels of the font; a rounded picture's corner radius
+        float shape[2];   // a rounded picture: the point from its rectangle's centre
+        float extent[2];  // a rounded picture: half its rectangle's size
     };
     struct Outline {
         float width;  // in the label's units; 0 for none
@@ -55,6 +61,11 @@ private:
     };
     void Quad(const Mat4& local, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c, float mode, unsigned texture,
               float reach = 0);
+    // A picture whose full rectangle (`full`) has rounded corners of `radius`, of which lo..hi
+    // is drawn (a filled image's share).
+    void RoundedQuad(const Mat4& local, const Rect& full, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c,
+                     unsigned texture, float radius);
+    void AddImage(const UIDrawList::Item& item, const Mat4& local, const std::filesystem::path& assetsRoot);
     void AddText(const Mat4& local, Vec2 origin, Vec2 size, std::string_view text, const RichTextLayout::Style& style,
                  float alpha, const Outline& outline);
     void Begin(const Mat4& matrix);  // program, uniforms and blending of a batch
@@ -71,6 +82,7 @@ private:
     int matrix_ = -1, texture_ = -1, spread_ = -1;
     int quads_ = 0;
     int drawCalls_ = 0;
+    bool snap_ = false;  // text on whole pixels (the screen's canvases)
 };
 
 }  // namespace engine::gl

@@ -6,7 +6,8 @@ namespace engine {
 
 void Image::DeclareFields(FieldList<Component>& f) {
     UIGraphic::DeclareFields(f);
-    f.Add("sprite", &Image::sprite).Add("type", &Image::type).Add("fillAmount", &Image::fillAmount);
+    f.Add("sprite", &Image::sprite).Add("type", &Image::type).Add("fillAmount", &Image::fillAmount)
+        .Add("cornerRadius", &Image::cornerRadius);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class UIGraphic;
 
@@ -16,6 +17,7 @@ public:
         float alpha;       // the groups' alphas above and on the graphic's object, multiplied
         bool blocksRays;   // no group on the way switches rays off
         bool interactable;  // no group on the way switches interaction off
+        const Button* heldButton = nullptr;  // a held button on or above the graphic's object (its look)
     };
 
     // Appends the graphics of `canvas`'s tree (with the groups above the canvas counted).

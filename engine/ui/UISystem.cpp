@@ -96,7 +96,20 @@ std::vector<Canvas*> UISystem::ScreenCanvases() const {
 std::vector<UIDrawList::Item> UISystem::DrawList() const {
     std::vector<UIDrawList::Item> items;
     for (const Canvas* c : ScreenCanvases()) UIDrawList::Collect(*c, items);
+    MarkHeld(items);
     return items;
+}
+
+void UISystem::MarkHeld(std::vector<UIDrawList::Item>& items) const {
+    for (const Press& p : presses_) {
+        const Button* button = p.over ? nullptr : p.button.Get();
+        if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) continue;
+        const auto* rect = button->GetComponent<UIRect>();
+        if (!rect || !rect->ContainsScreenPoint(p.event.position())) continue;
+        const Transform& face = button->transform();
+        for (UIDrawList::Item& item : items)
+            if (item.graphic->transform().IsChildOf(face)) item.heldButton = button;
+    }
 }
 
 std::vector<UIGraphic*> UISystem::RayTest(const Vec2& screenPoint) const {

@@ -44,7 +44,8 @@ public:
 
     // The enabled screen canvases at the top of their trees, back to front.
     std::vector<Canvas*> ScreenCanvases() const;
-    // Every screen canvas's graphics, back to front.
+    // Every screen canvas's graphics, back to front; those on or below a button that a pointer
+    // holds down while over it name that button (it draws pressed).
     std::vector<UIDrawList::Item> DrawList() const;
     // The ray-target graphics under a screen point (pixels from the bottom-left), front-most
     // first.
@@ -93,6 +94,7 @@ private:
     void Up(int pointer, const Vec2& at, bool canClick);
     void Moved(Press& press, const Vec2& at);
     bool FingerPressLive() const;
+    void MarkHeld(std::vector<UIDrawList::Item>& items) const;
     static Button* ButtonOf(const UIGraphic* hit);  // the nearest enabled one on it or above
 
     World& world_;

@@ -111,6 +111,9 @@ void InGameUiView::ShowResult(const InGameModel& inGameModel) {
     engine::Transform& panel = resultActionRoot->transform();
     if (resultActionPoint) panel.SetPosition(resultActionPoint->transform().position());
     const engine::Vec3 jumpEnd = panel.localPosition();
+    // It comes up from below the screen, from its very first frame: the move starts where the
+    // panel is when the sequence begins.
+    resultActionRoot->SetAnchoredPosition({resultActionRoot->anchoredPosition().x, kResultEnterY});
 
     engine::World& w = world();
     auto sequence = engine::tweens::NewSequence(w);

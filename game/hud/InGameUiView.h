@@ -62,6 +62,9 @@ public:
     void OnClickSettingButton() {}
 
     static constexpr float kResultMoveTime = 0.5f;
+    // The anchored height the result panel slides up from: below a screen of the canvas's
+    // reference height (1920), panel and all.
+    static constexpr float kResultEnterY = -1500;
     static constexpr float kResultJumpHeight = 20;
     static constexpr float kResultJumpTime = 0.2f;
 

@@ -8,7 +8,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIGroup.h"
 #include "game/characters/CharacterControllerBase.h"
 #include "game/characters/PlayerView.h"
 #include "game/match/GameVariant.h"
@@ -51,6 +53,9 @@ void MatchFeedbackView::LateUpdate() {
     if (goLeft_ > 0) {
         goLeft_ -= dt;
         if (goLeft_ <= 0 && goCaption) goCaption->SetActive(false);
+        // It comes on by its own entrance and fades out over its last moment.
+        if (auto* group = goCaption ? goCaption->GetComponent<engine::UIGroup>() : nullptr; group && goLeft_ > 0)
+            if (goLeft_ < kGoFadeTime) group->alpha = goLeft_ / kGoFadeTime;
     }
     if (!model_) return;
     const Status status = model_->inGameStatus;
@@ -127,6 +132,10 @@ void MatchFeedbackView::OnCameraPlaced() {
         }
         const float t = std::clamp(m.age / m.lifetime, 0.0f, 1.0f);
         m.object->transform().SetPosition({screen.x, screen.y + m.rise * t, 0});
+        // It pops up from small, overshooting a little, over the first part of its life.
+        const float grow = engine::Evaluate(engine::Ease::OutBack, std::min(1.0f, t / kPopupGrowShare));
+        const float scale = kPopupStartScale + (1 - kPopupStartScale) * grow;
+        m.object->transform().SetLocalScale({scale, scale, 1});
         // Full for the first half, then fading out.
         const float alpha = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2;
         const auto graphics = m.object->GetComponentsInChildren<engine::UIGraphic>(true);

@@ -16,7 +16,8 @@ class CharacterControllerBase;
 // The match's short answers on the HUD, read from the shared match state and never fed back
 // into it: "Go!" for a moment when play starts after the prepare panel, a flash over a body
 // the moment it loses a life (and a short vibration of the device when it is the player's),
-// and a pop-up over a character the moment it is knocked out ("Out!"), rising and fading.
+// and a pop-up over a character the moment it is knocked out ("Out!"), growing in, rising and
+// fading.
 class MatchFeedbackView : public engine::CameraWatcher {
 public:
     engine::Ref<engine::SceneObject> goCaption;      // shown when play starts
@@ -35,6 +36,9 @@ public:
     void OnDestroy() override;
 
     static constexpr float kHeadHeight = 2.0f;  // the pop-up's anchor above the body
+    static constexpr float kGoFadeTime = 0.2f;  // "Go!" fades out over its last seconds (its group)
+    static constexpr float kPopupGrowShare = 0.25f;  // of a pop-up's life, spent growing to its size
+    static constexpr float kPopupStartScale = 0.4f;
 
     int LivePopups() const { return static_cast<int>(marks_.size()); }
 

@@ -1,6 +1,7 @@
 #include "game/hud/MiniMapOutline.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,7 +22,9 @@ void MiniMapOutline::DeclareFields(engine::FieldList<engine::Component>& f) {
         .Add("root", &MiniMapOutline::root).Required()
         .Add("floorTemplate", &MiniMapOutline::floorTemplate).Required()
         .Add("goalTemplate", &MiniMapOutline::goalTemplate).Required()
-        .Add("minPieceSize", &MiniMapOutline::minPieceSize);
+        .Add("minPieceSize", &MiniMapOutline::minPieceSize)
+        .Add("track", &MiniMapOutline::track)
+        .Add("trackMargin", &MiniMapOutline::trackMargin);
 }
 
 void MiniMapOutline::LateUpdate() {
@@ -75,6 +78,23 @@ void MiniMapOutline::Build(const Stage& stage) {
         const engine::Bounds b = c->bounds();
         if (engine::UIRect* piece = Piece(*goalTemplate, b.center, b.size(), scale)) goals_.emplace_back(piece);
     }
+    FitTrack();
+}
+
+void MiniMapOutline::FitTrack() {
+    if (!track) return;
+    engine::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const auto& list : {&floors_, &goals_})
+        for (const auto& piece : *list) {
+            if (!piece) continue;
+            lo = glm::min(lo, piece->offsetMin());
+            hi = glm::max(hi, piece->offsetMax());
+        }
+    if (lo.x > hi.x) return;  // no pieces: the track stays as laid out
+    track->anchorMin = track->anchorMax = track->pivot = engine::Vec2(0.5f);
+    const float margin = std::max(0.0f, trackMargin);
+    track->sizeDelta = {std::max(track->sizeDelta.x, hi.x - lo.x + 2 * margin), hi.y - lo.y + 2 * margin};
+    track->SetAnchoredPosition((lo + hi) * 0.5f);
 }
 
 }  // namespace game

@@ -18,7 +18,9 @@ class Stage;
 // object tagged "Stage" on the "Paint" layer) as a rectangle of its top-down extent, so holes
 // and narrow parts read as they are, and the goal (the object tagged "Goal") as a line across.
 // It uses the minimap's own scale and origin: the pieces' parent sits where the icons' parent
-// does. Rebuilt for every attempt, as the stage is.
+// does. Rebuilt for every attempt, as the stage is. The track (optional) is laid under the
+// pieces, as long as they are plus a margin at each end and at least as wide as they are, so
+// the map is a slim rounded strip just the stage's length.
 class MiniMapOutline : public engine::Component {
 public:
     engine::Ref<MiniMapUiView> miniMap;
@@ -26,6 +28,8 @@ public:
     engine::Ref<engine::UIRect> floorTemplate;      // one floor piece
     engine::Ref<engine::UIRect> goalTemplate;       // the goal line
     float minPieceSize = 2;                         // UI units: a thin piece still shows
+    engine::Ref<engine::UIRect> track;              // under the pieces, in the root; none: no track
+    float trackMargin = 14;                         // UI units beyond the pieces' ends
 
     static void DeclareFields(engine::FieldList<engine::Component>& f);
 
@@ -38,6 +42,7 @@ public:
 
 private:
     void Clear();
+    void FitTrack();
     engine::UIRect* Piece(const engine::UIRect& original, const engine::Vec3& center, const engine::Vec3& size, float scale);
 
     std::shared_ptr<const InGameModel> model_;

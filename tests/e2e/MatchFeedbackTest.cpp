@@ -14,6 +14,7 @@
 #include "game/characters/PlayerView.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UIRect.h"
 #include "game/hud/InGameUiView.h"
 #include "game/hud/LifeIcon.h"
@@ -203,6 +204,99 @@ TEST_F(MatchFeedbackTest, GoShowsTheMomentPlayStartsAfterThePreparePanelAndThenG
     EXPECT_FALSE(go.activeInHierarchy()) << "gone within a second";
 }
 
+// The alpha a graphic is drawn with this frame (its groups' alphas and its own), 0 when it is
+// not drawn at all.
+float DrawnAlpha(World& world, const SceneObject& object) {
+    for (const auto& item : UISystem::Of(world).DrawList())
+        if (&item.graphic->sceneObject() == &object) return item.alpha * item.graphic->color.a;
+    return 0;
+}
+
+// "Go!" comes on from nothing, large, and settles to its size on an ease over several frames
+// (never all at once), then fades out before it goes; "Out!" grows from small to its size.
+TEST_F(MatchFeedbackTest, GoAndOutComeOnWithAnEaseAndSettle) {
+    StepToPlay();
+    SceneObject& go = Hud("Feedback/Go");
+    ASSERT_TRUE(go.activeInHierarchy());
+    std::vector<float> alphas, scales;
+    for (int frame = 0; frame < 30; ++frame) {  // half a second
+        alphas.push_back(DrawnAlpha(world, go));
+        scales.push_back(go.transform().localScale().x);
+        world.StepFrames(1);
+    }
+    EXPECT_LT(alphas.front(), 0.1f) << "not at full strength in its first frame";
+    EXPECT_GT(scales.front(), 1.3f) << "larger than it settles";
+    int between = 0;
+    for (std::size_t i = 1; i < alphas.size(); ++i) {
+        EXPECT_GE(alphas[i], alphas[i - 1] - 1e-4f) << "frame " << i;
+        if (alphas[i] > 0.05f && alphas[i] < 0.95f) ++between;
+    }
+    EXPECT_GE(between, 4) << "it fades in over several frames";
+    EXPECT_NEAR(alphas.back(), 1, 1e-3) << "settled";
+    EXPECT_NEAR(scales.back(), 1, 1e-3) << "settled";
+    EXPECT_NEAR(scales[scales.size() - 2], 1, 1e-3) << "and stays";
+    float last = 1;
+    while (go.activeInHierarchy()) {
+        last = DrawnAlpha(world, go);
+        world.StepFrames(1);
+    }
+    EXPECT_LT(last, 0.3f) << "faded before it went";
+
+    game::CharacterControllerBase& rival = *controller->GetCharacterControllerList()[1];
+    rival.HitEvent(game::InGameConstant::HitEvent::AttackItem, 0);
+    world.StepFrames(1);
+    SceneObject* out = nullptr;
+    SceneObject& layer = Hud("Feedback");
+    for (std::size_t i = 0; i < layer.transform().childCount(); ++i)
+        if (SceneObject& c = layer.transform().GetChild(i).sceneObject(); c.name().starts_with("OutTemplate") && c.activeInHierarchy())
+            out = &c;
+    ASSERT_NE(out, nullptr);
+    const Ref<SceneObject> popup(*out);
+    const float first = popup->transform().localScale().x;
+    world.StepFrames(3);
+    const float growing = popup->transform().localScale().x;
+    world.StepFrames(20);
+    ASSERT_TRUE(popup);
+    EXPECT_LT(first, 0.7f);
+    EXPECT_GT(growing, first);
+    EXPECT_NEAR(popup->transform().localScale().x, 1, 1e-3);
+}
+
+// After a win the result panel comes up from below the screen over many frames to where it
+// rests, fading in as it comes; it never appears in one frame.
+TEST_F(MatchFeedbackTest, TheResultPanelSlidesUpFromBelowTheScreenToItsRest) {
+    StepToPlay();
+    controller->GetPlayerController()->HitEvent(game::InGameConstant::HitEvent::Goal, 0);
+    SceneObject& result = Hud("ResultPanel");
+    SceneObject& action = Hud("ResultPanel/ResultAction");
+    SceneObject& card = Hud("ResultPanel/ResultAction/Card");
+    for (int i = 0; i < 400 && !result.activeInHierarchy(); ++i) world.StepFrames(1);
+    ASSERT_TRUE(result.activeInHierarchy());
+    auto* ui = world.FindObjectOfType<game::InGameUiView>();
+    const auto top = [&action] { return action.GetComponent<UIRect>()->ScreenRect().max().y; };
+    EXPECT_LE(top(), 0) << "below the screen in the first frame it is drawn";
+    EXPECT_LT(DrawnAlpha(world, card), 0.2f);
+    std::vector<float> tops{top()};
+    while (!ui->resulButton->activeInHierarchy() && tops.size() < 100) {
+        world.StepFrames(1);
+        tops.push_back(top());
+    }
+    ASSERT_TRUE(ui->resulButton->activeInHierarchy());
+    const float rise = tops.back() - tops.front();
+    ASSERT_GT(rise, 500);
+    EXPECT_GE(tops.size(), 20u) << "over many frames";
+    for (std::size_t i = 1; i < tops.size(); ++i) {
+        EXPECT_GE(tops[i], tops[i - 1]) << "frame " << i;
+        EXPECT_LT(tops[i] - tops[i - 1], rise * 0.3f) << "no jump, frame " << i;
+    }
+    EXPECT_GT(DrawnAlpha(world, card), 0.8f) << "faded in by then";
+    world.StepFrames(15);
+    const float rest = top();
+    world.StepFrames(10);
+    EXPECT_EQ(top(), rest) << "at rest";
+    EXPECT_GT(action.GetComponent<UIRect>()->ScreenRect().y, 0) << "wholly on the screen";
+}
+
 TEST_F(MatchFeedbackTest, AKnockOutPopsUpOutOverTheCharacterAndTheHitFlashesTheBodyAndThePlayersHitVibrates) {
     StepToPlay();
     game::MatchFeedbackView& feedback = *Hud("Feedback").GetComponent<game::MatchFeedbackView>();
@@ -379,10 +473,12 @@ TEST_F(MatchFeedbackTest, TheNextStagesOutlineReplacesTheLastOnes) {
     for (const MeshRenderer* r : controller->GetStageController()->Stage()->sceneObject().GetComponentsInChildren<MeshRenderer>())
         if (r->sceneObject().tag() == "Stage" && r->sceneObject().layer() == paint) ++floors;
     EXPECT_EQ(outline->Floors().size(), floors);
-    // Only the new stage's pieces are drawn: the first stage's are gone.
+    // Only the new stage's pieces are drawn (on the track under them): the first stage's are gone.
     std::size_t drawn = 0;
-    for (std::size_t i = 0; i < outline->root->transform().childCount(); ++i)
-        if (outline->root->transform().GetChild(i).sceneObject().activeInHierarchy()) ++drawn;
+    for (std::size_t i = 0; i < outline->root->transform().childCount(); ++i) {
+        const engine::SceneObject& piece = outline->root->transform().GetChild(i).sceneObject();
+        if (piece.activeInHierarchy() && (!outline->track || &piece != &outline->track->sceneObject())) ++drawn;
+    }
     EXPECT_EQ(drawn, floors + outline->Goals().size());
 }
 

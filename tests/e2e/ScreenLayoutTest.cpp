@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -222,8 +223,24 @@ TEST_F(ScreenLayoutTest, WithUnsafeMarginsTheHudsPanelsAndButtonsKeepClearOfTheM
         ExpectMarginsMasked(c);
         if (HasFatalFailure()) return;
         for (const char* path : {"InGameHud/PlayPanel", "InGameHud/PlayPanel/RetryButton", "InGameHud/PlayPanel/MiniMap",
-                                 "InGameHud/PlayPanel/RemainingCharacter"})
+                                 "InGameHud/PlayPanel/RemainingCharacter", "InGameHud/PlayPanel/TopBar",
+                                 "InGameHud/PauseMenu/PauseButton"})
             EXPECT_TRUE(Inside(ScreenRectOf(path), safe)) << path;
+        // One bar at the top holds the Retry and pause buttons, the stage, the count and the
+        // lives, side by side; the minimap is under it.
+        const Rect bar = ScreenRectOf("InGameHud/PlayPanel/TopBar");
+        EXPECT_GT(bar.max().y, static_cast<float>(c.h) * 0.8f) << "at the top";
+        const char* const onBar[] = {"InGameHud/PlayPanel/RetryButton", "InGameHud/PlayPanel/StageNumber",
+                                     "InGameHud/PlayPanel/RemainingCharacter", "InGameHud/PlayPanel/BarLife",
+                                     "InGameHud/PauseMenu/PauseButton"};
+        for (const char* path : onBar) EXPECT_TRUE(Inside(ScreenRectOf(path), bar)) << path << " on the bar";
+        for (std::size_t i = 0; i < std::size(onBar); ++i)
+            for (std::size_t j = i + 1; j < std::size(onBar); ++j) {
+                const Rect a = ScreenRectOf(onBar[i]), b = ScreenRectOf(onBar[j]);
+                const bool apart = a.max().x <= b.x || b.max().x <= a.x || a.max().y <= b.y || b.max().y <= a.y;
+                EXPECT_TRUE(apart) << onBar[i] << " overlaps " << onBar[j];
+            }
+        EXPECT_LE(ScreenRectOf("InGameHud/PlayPanel/MiniMap").max().y, bar.y) << "the minimap under the bar";
         // The result panel, shown as a match ends.
         engine::SceneObject* result = At("InGameHud/ResultPanel");
         ASSERT_NE(result, nullptr);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
+#include "engine/input/InputState.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/ImageFile.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -62,6 +67,69 @@ TEST_F(RendererUITest, AnImageFillsItsRectangleAndAFilledOneItsShareFromTheLeft)
     EXPECT_EQ(Count(image, {18, 198, 64, 44}, whole.color, 0.01f), 60 * 40) << "nothing outside it";
     EXPECT_EQ(Count(image, {20, 100, 50, 40}, half.color, 0.01f), 50 * 40);
     EXPECT_EQ(Count(image, {70, 100, 50, 40}, kBackground, 0.01f), 50 * 40) << "the unfilled half shows what is behind";
+}
+
+Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// A button's face has rounded corners and stands on a darker lip; held down by a finger it
+// sinks onto the lip, smaller and darker, and once the finger slides off it it stands up again.
+TEST_F(RendererUITest, AHeldButtonSinksSmallerAndDarkerAndSlidingOffLetsItUp) {
+    auto source = std::make_unique<ScriptedInput>();
+    ScriptedInput& script = *source;
+    InputState::Of(world).SetSource(std::move(source));
+    InputState::Of(world).SetMouseIsFinger(false);
+    Image& face = Box<Image>("Button", {40, 140, 100, 60});
+    face.color = {0.1f, 0.7f, 0.4f, 1};
+    Button& button = face.sceneObject().AddComponent<Button>();
+    button.cornerRadius = 16;
+    button.lipDepth = 8;
+    world.StepFrame(0.02f);
+    const ImageBuffer up = Render();
+    EXPECT_TRUE(Near(ScreenPixel(up, 90, 170), face.color, 0.01f)) << "the face";
+    EXPECT_TRUE(Near(ScreenPixel(up, 90, 196), face.color, 0.01f)) << "its top edge";
+    EXPECT_TRUE(Near(ScreenPixel(up, 41, 198), kBackground, 0.02f)) << "a rounded corner shows what is behind";
+    EXPECT_TRUE(Near(ScreenPixel(up, 90, 135), Shade(face.color, Button::kLipShade), 0.02f)) << "the lip";
+
+    script.Add(InputEvent::FingerDown(1, {90, 170}));
+    world.StepFrame(0.02f);
+    const ImageBuffer held = Render();
+    EXPECT_TRUE(Near(ScreenPixel(held, 90, 170), Shade(face.color, Button::kPressedShade), 0.02f)) << "darker";
+    EXPECT_TRUE(Near(ScreenPixel(held, 90, 196), kBackground, 0.02f)) << "smaller and sunk: its top edge came down";
+    EXPECT_TRUE(Near(ScreenPixel(held, 90, 135), Shade(face.color, Button::kLipShade), 0.02f)) << "on the same lip";
+
+    script.Add(InputEvent::FingerMove(1, {10, 10}));
+    world.StepFrame(0.02f);
+    const ImageBuffer off = Render();
+    EXPECT_TRUE(Near(ScreenPixel(off, 90, 170), face.color, 0.01f)) << "the finger left it: up again";
+    EXPECT_TRUE(Near(ScreenPixel(off, 90, 196), face.color, 0.01f));
+}
+
+// On the screen a label starts on a whole pixel: moved by less than half a pixel, it draws the
+// very same pixels, so a label that sways by fractions (a re-layout, a panel at rest on a
+// scaled canvas) never shimmers.
+TEST_F(RendererUITest, ALabelMovedByAFractionOfAPixelDrawsTheSamePixels) {
+    Text& label = Box<Text>("Count", {20.0f, 150, 140, 80});
+    label.fontSize = 48;
+    label.outlineWidth = 3;
+    label.SetText("Stage 7");
+    auto* rect = label.GetComponent<UIRect>();
+    const Rect area{0, 140, kWidth, 100};
+    std::vector<Color> first;
+    for (float x : {20.1f, 20.3f, 19.8f}) {
+        SCOPED_TRACE(x);
+        rect->SetAnchoredPosition({x, 150});
+        const ImageBuffer image = Render();
+        std::vector<Color> pixels;
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
+            for (int px = 0; px < kWidth; ++px) pixels.push_back(ScreenPixel(image, px, y));
+        if (first.empty()) {
+            first = pixels;
+            continue;
+        }
+        int differ = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) differ += Near(pixels[i], first[i], 0.004f) ? 0 : 1;
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(RendererUITest, AGroupsAlphaFadesEverythingBelowIt) {

@@ -59,8 +59,10 @@ TEST_F(InGameUiViewTest, ResultButtonShowsAtHalfASecondAndSendsTheCodeOfTheResul
         model.inGameStatus = Status::Play;  // the stored status decides, not the model's later one
         EXPECT_TRUE(Shown(view->resultRoot));
         EXPECT_FALSE(Shown(view->playRoot));
-        const Vec3 start = view->resultActionRoot->transform().position();
-        EXPECT_EQ(start, view->resultActionPoint->transform().position());
+        // It starts below the screen, under the point where it comes to rest.
+        const Vec3 start = view->resultActionPoint->transform().position();
+        EXPECT_EQ(view->resultActionRoot->transform().position().x, start.x);
+        EXPECT_LT(view->resultActionRoot->GetComponent<UIRect>()->ScreenRect().max().y, 0) << "off the screen";
 
         testing_support::Step(world, 29);
         EXPECT_FALSE(Shown(view->resulButton));
@@ -73,7 +75,7 @@ TEST_F(InGameUiViewTest, ResultButtonShowsAtHalfASecondAndSendsTheCodeOfTheResul
             EXPECT_EQ(view->resultObjectList[i]->activeSelf(), i == c.decoration) << i;
         EXPECT_NEAR(view->resultActionRoot->anchoredPosition().y, 0, 1e-3) << "the slide has ended at 0";
 
-        // The hop lands where the panel started, 0.2 s later.
+        // The hop lands on the resting point, 0.2 s later.
         testing_support::Step(world, 12);
         const Vec3 end = view->resultActionRoot->transform().position();
         EXPECT_NEAR(end.x, start.x, 1e-3);
@@ -89,7 +91,7 @@ TEST_F(InGameUiViewTest, ANewInitDuringTheSlideStopsItWhereItStandsAndHidesThePa
     view->ShowResult(model);
     testing_support::Step(world, 10);
     const Vec2 stoppedAt = view->resultActionRoot->anchoredPosition();
-    ASSERT_GT(stoppedAt.y, 1) << "still on its way";
+    ASSERT_LT(stoppedAt.y, -1) << "still on its way up";
     view->Init(model, [this](ButtonType b) { sent.push_back(b); });
     EXPECT_FALSE(Shown(view->resultRoot));
     EXPECT_EQ(view->resultSequence, nullptr);
