@@ -154,7 +154,7 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
     return m;
 }
 
-Mesh Mesh::Rounded(const Vec3& jointSize, int segments) {
+Mesh Mesh::Rounded(const Vec3& jointSize, int around, int up) {
     // Over the joint's real size S: a sphere of radius r swept over an inner box of half
     // extents e, so the surface point for a unit direction n is sign(n) * e + r * n. A grid of
     // four quarter turns around by two half turns up, each with its own corner of the inner box:
@@ -163,7 +163,10 @@ Mesh Mesh::Rounded(const Vec3& jointSize, int segments) {
     const Vec3 size = glm::max(glm::abs(jointSize), Vec3(1e-6f));
     const float r = 0.5f * std::min({size.x, size.y, size.z});
     const Vec3 e = glm::max(size * 0.5f - Vec3(r), Vec3(0));
-    const int q = segments > 0 ? segments : (r >= 0.2f ? 6 : 4);
+    // A character's parts are drawn three times a frame (the shadow, the lit pass, the outline)
+    // by a phone: few steps, as smooth shading and the outline hide the facets at that size.
+    const int qa = around > 0 ? around : (r >= 0.2f ? 4 : 3);
+    const int qu = up > 0 ? up : std::max(qa - 1, 1);
     // Around, from the left side (-x) through the front (+z), the right and the back: each
     // quarter's direction from its angle's cosine and sine, and its inner box corner (x, z).
     struct Quarter {
@@ -178,8 +181,8 @@ Mesh Mesh::Rounded(const Vec3& jointSize, int segments) {
     };
     std::vector<Column> columns;
     for (const Quarter& quarter : kQuarters)
-        for (int i = 0; i <= q; ++i) {
-            const Vec2 cs = QuarterTurn(i, q);
+        for (int i = 0; i <= qa; ++i) {
+            const Vec2 cs = QuarterTurn(i, qa);
             columns.push_back({quarter.cosAxis * cs.x + quarter.sinAxis * cs.y, quarter.corner});
         }
     columns.push_back(columns.front());  // closes the last flat face; the uv seam
@@ -187,12 +190,12 @@ Mesh Mesh::Rounded(const Vec3& jointSize, int segments) {
         float cosLatitude, sinLatitude, corner;
     };
     std::vector<Row> rows;
-    for (int i = 0; i <= q; ++i) {  // the bottom half, from the bottom
-        const Vec2 cs = QuarterTurn(i, q);
+    for (int i = 0; i <= qu; ++i) {  // the bottom half, from the bottom
+        const Vec2 cs = QuarterTurn(i, qu);
         rows.push_back({cs.y, -cs.x, -1});
     }
-    for (int i = 0; i <= q; ++i) {  // the top half, up to the top
-        const Vec2 cs = QuarterTurn(i, q);
+    for (int i = 0; i <= qu; ++i) {  // the top half, up to the top
+        const Vec2 cs = QuarterTurn(i, qu);
         rows.push_back({cs.x, cs.y, 1});
     }
 
@@ -210,8 +213,8 @@ Mesh Mesh::Rounded(const Vec3& jointSize, int segments) {
         return out;
     };
     std::vector<Vec3> ring, meridian;
-    for (const Column& c : columns) ring.push_back(pointAt(c, rows[static_cast<std::size_t>(q) + 1]));
-    for (const Row& w : rows) meridian.push_back(pointAt(columns[static_cast<std::size_t>(q) + 1], w));
+    for (const Column& c : columns) ring.push_back(pointAt(c, rows[static_cast<std::size_t>(qu) + 1]));
+    for (const Row& w : rows) meridian.push_back(pointAt(columns[static_cast<std::size_t>(qa) + 1], w));
     const std::vector<float> us = cumulative(ring), vs = cumulative(meridian);
 
     Mesh m;
@@ -251,7 +254,7 @@ Mesh Mesh::Rounded(const Vec3& jointSize, int segments) {
         }
     // The flat bottom and top, where the inner box has both width and depth: the corners of
     // the quarters on the first and last rows.
-    const auto qs = static_cast<std::uint32_t>(q) + 1;
+    const auto qs = static_cast<std::uint32_t>(qa) + 1;
     for (const std::uint32_t row : {0u, static_cast<std::uint32_t>(rows.size()) - 1}) {
         const std::uint32_t base = row * stride;
         addTriangle(base, base + qs, base + 2 * qs);

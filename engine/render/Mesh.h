@@ -40,8 +40,10 @@ public:
     // capsule, an even one as a sphere and a flat one as a soft slab. The normals are those of
     // the stretched shape (unit length here, right after the renderer's normal matrix); uv runs
     // around (u) and from the bottom up (v) by distance on the surface, so paint keeps its shape.
-    // Wound like Box; `segments` steps per quarter turn (0: 6 for a big part, 4 for a thin one).
-    static Mesh Rounded(const Vec3& jointSize, int segments = 0);
+    // Wound like Box. `around` and `up`: steps per quarter turn of the rounding around y and
+    // from side to top (0: as few as keep the part round on a phone's screen, more for the big
+    // parts than for the thin ones).
+    static Mesh Rounded(const Vec3& jointSize, int around = 0, int up = 0);
     // In the xz plane facing +y, `cells` squares along each side.
     static Mesh Plane(const Vec2& size = Vec2(10), int cells = 10);
     // A built-in shape by name: "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"
