@@ -76,7 +76,8 @@ int OutlinePass::Draw(const FrameScene& scene, const CameraView& view, int targe
     // Metres per pixel at unit distance: the height the view spans there over its pixels.
     const float pixelMetres = 2.0f / (std::max(view.projection[1][1], 1e-6f) * static_cast<float>(std::max(targetHeight, 1)));
     const float screen = static_cast<float>(targetHeight) / kReferenceHeight;
-    const Vec2 pixelWidths(std::max(kMinPixels * screen, 1.0f) * pixelMetres, std::max(kMaxPixels * screen, 1.5f) * pixelMetres);
+    // Never under a pixel and a half, however small the target: thinner, the ring breaks up.
+    const Vec2 pixelWidths(std::max(kMinPixels * screen, 1.5f) * pixelMetres, std::max(kMaxPixels * screen, 2.0f) * pixelMetres);
     for (const FrameScene::MeshItem& item : scene.meshes) {
         if (!IsOutlined(item) || !view.SeesLayer(item.layer)) continue;
         const MeshCache::GpuMesh* gpu = meshes_.Get(*item.mesh, frame);
