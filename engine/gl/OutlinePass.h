@@ -14,8 +14,9 @@ class MeshCache;
 // facing away from the eye is kept. Drawn after the lit meshes, the depth test hides that back
 // shell wherever the mesh itself is in front of it, so what shows is a thin ring just outside
 // the silhouette (and a line where a limb passes in front of the body). The ring is about
-// `kWidth` in the world, kept between a pixel or so and a few pixels on a phone's screen, so a
-// far rival still has its edge and a close-up does not turn heavy.
+// `kWidth` in the world, kept between kMinPixels and kMaxPixels on a phone's screen (scaled to
+// the target's height, never under one and a half), so a far rival still has a whole edge and
+// a close-up does not turn heavy.
 class OutlinePass {
 public:
     static constexpr float kWidth = 0.03f;             // metres
