@@ -25,6 +25,7 @@
 #include "engine/gl/FrameScene.h"
 #include "engine/gl/GlObject.h"
 #include "engine/gl/MeshCache.h"
+#include "engine/gl/OutlinePass.h"
 #include "engine/gl/ScenePass.h"
 #include "engine/gl/SpriteCache.h"
 #include "engine/gl/TextureCache.h"
@@ -52,6 +53,7 @@ struct Renderer::State {
     SpriteCache sprites;
     FontAtlas font;
     ScenePass scene;
+    OutlinePass outlines;
     EffectPass effects;
     UIPass ui;
     FrameScene frame;
@@ -81,6 +83,7 @@ struct Renderer::State {
         : options(std::move(o)),
           font(options.fontFile),
           scene(meshes, textures, options.shadowMapSize, options.shadowDistance),
+          outlines(meshes),
           effects(textures),
           ui(font, sprites) {
         for (std::size_t i = 0; i < options.sortingLayers.size(); ++i)
@@ -118,11 +121,10 @@ void Renderer::State::Collect(const SceneObject& o) {
                 const Transform& root = sk->rootBone ? sk->rootBone->transform() : o.transform();
                 frame.meshes.push_back({&sk->sharedMesh, poses.LocalToWorld(root), m, o.layer(), rank, sk->sortingOrder});
             }
-            if (sk->boneMesh)
-                for (const Ref<SceneObject>& bone : sk->bones)
-                    if (bone && bone->activeInHierarchy())
-                        frame.meshes.push_back(
-                            {&sk->boneMesh, poses.LocalToWorld(bone->transform()), m, o.layer(), rank, sk->sortingOrder});
+            for (std::size_t b = 0; b < sk->bones.size(); ++b)
+                if (const Ref<SceneObject>& bone = sk->bones[b]; bone && bone->activeInHierarchy() && sk->MeshOfBone(b))
+                    frame.meshes.push_back(
+                        {&sk->MeshOfBone(b), poses.LocalToWorld(bone->transform()), m, o.layer(), rank, sk->sortingOrder});
         } else if (auto* line = dynamic_cast<const LineRenderer*>(c)) {
             frame.lines.push_back({line, o.layer(), RankOf(line->sortingLayerName), line->sortingOrder});
         } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
@@ -220,6 +222,8 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     std::sort(opaque.begin(), opaque.end());
     scene.BeginLit(frame, view);
     for (const auto& [distance, i] : opaque) scene.DrawMesh(frame.meshes[i], view, frameNumber, counters);
+    const int outlineDraws = outlines.Draw(frame, view, target.height, frameNumber);  // the characters' dark edges
+    counters.drawCalls += outlineDraws;
     for (std::size_t i = 0; i < frame.lines.size(); ++i) {
         const FrameScene::LineItem& l = frame.lines[i];
         if (view.SeesLayer(l.layer))
@@ -239,7 +243,7 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    bool litReady = true;
+    bool litReady = outlineDraws == 0;
     for (const Blended& b : blended) {
         switch (b.kind) {
             case Blended::kMesh:

@@ -16,8 +16,13 @@ public:
     Color color = Color::White();
     std::shared_ptr<Texture> texture;  // drawn over the colour by its own alpha (paint); none: colour only
     std::string assetPath;             // set for materials loaded from assets/materials
+    // A thin line around the silhouette of what is drawn with this material, in this colour
+    // (the characters' dark edge, so that each reads on the light floor); clear: none.
+    Color outline = Color::Clear();
 
-    static void DeclareFields(FieldList<Material>& f) { f.Add("name", &Material::name).Add("color", &Material::color); }
+    static void DeclareFields(FieldList<Material>& f) {
+        f.Add("name", &Material::name).Add("color", &Material::color).Add("outline", &Material::outline);
+    }
 };
 
 // Material fields: an asset path ("materials/Body", loaded and shared within the world), an

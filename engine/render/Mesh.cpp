@@ -1,7 +1,10 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/render/AssetField.h"
@@ -41,6 +44,35 @@ Mesh Lathe(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNor
             AddQuad(m, a, a + 1, a + 1 + stride, a + stride);
         }
     return m;
+}
+
+// Cosine and sine of `step` of `steps` quarter turns' parts, exact at both ends (so that the
+// rounded shapes' flat faces and extremes land exactly where they belong).
+Vec2 QuarterTurn(int step, int steps) {
+    if (step <= 0) return {1, 0};
+    if (step >= steps) return {0, 1};
+    const float a = (kPi / 2) * static_cast<float>(step) / static_cast<float>(steps);
+    return {std::cos(a), std::sin(a)};
+}
+
+// "0.8x1.2x0.8": three positive, finite numbers.
+std::optional<Vec3> ParseJointSize(std::string_view text) {
+    Vec3 size(0);
+    const char* p = text.data();
+    const char* const end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (p == end || *p != 'x') return std::nullopt;
+            ++p;
+        }
+        float v = 0;
+        const auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc() || !std::isfinite(v) || v <= 0) return std::nullopt;
+        size[i] = v;
+        p = next;
+    }
+    if (p != end) return std::nullopt;
+    return size;
 }
 
 }  // namespace
@@ -122,6 +154,115 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int rings) {
     return m;
 }
 
+Mesh Mesh::Rounded(const Vec3& jointSize, int around, int up) {
+    // Over the joint's real size S: a sphere of radius r swept over an inner box of half
+    // extents e, so the surface point for a unit direction n is sign(n) * e + r * n. A grid of
+    // four quarter turns around by two half turns up, each with its own corner of the inner box:
+    // where neighbouring quarters meet at the same direction, the band between them is a flat
+    // face (none when e is 0 along that side). The drawn points are those divided by S.
+    const Vec3 size = glm::max(glm::abs(jointSize), Vec3(1e-6f));
+    const float r = 0.5f * std::min({size.x, size.y, size.z});
+    const Vec3 e = glm::max(size * 0.5f - Vec3(r), Vec3(0));
+    // A character's parts are drawn three times a frame (the shadow, the lit pass, the outline)
+    // by a phone: few steps, as smooth shading and the outline hide the facets at that size.
+    const int qa = around > 0 ? around : (r >= 0.2f ? 4 : 3);
+    const int qu = up > 0 ? up : std::max(qa - 1, 1);
+    // Around, from the left side (-x) through the front (+z), the right and the back: each
+    // quarter's direction from its angle's cosine and sine, and its inner box corner (x, z).
+    struct Quarter {
+        Vec2 cosAxis, sinAxis, corner;
+    };
+    constexpr std::array<Quarter, 4> kQuarters{{{{-1, 0}, {0, 1}, {-1, 1}},
+                                                {{0, 1}, {1, 0}, {1, 1}},
+                                                {{1, 0}, {0, -1}, {1, -1}},
+                                                {{0, -1}, {-1, 0}, {-1, -1}}}};
+    struct Column {
+        Vec2 direction, corner;
+    };
+    std::vector<Column> columns;
+    for (const Quarter& quarter : kQuarters)
+        for (int i = 0; i <= qa; ++i) {
+            const Vec2 cs = QuarterTurn(i, qa);
+            columns.push_back({quarter.cosAxis * cs.x + quarter.sinAxis * cs.y, quarter.corner});
+        }
+    columns.push_back(columns.front());  // closes the last flat face; the uv seam
+    struct Row {
+        float cosLatitude, sinLatitude, corner;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i <= qu; ++i) {  // the bottom half, from the bottom
+        const Vec2 cs = QuarterTurn(i, qu);
+        rows.push_back({cs.y, -cs.x, -1});
+    }
+    for (int i = 0; i <= qu; ++i) {  // the top half, up to the top
+        const Vec2 cs = QuarterTurn(i, qu);
+        rows.push_back({cs.x, cs.y, 1});
+    }
+
+    const auto directionAt = [&](const Column& c, const Row& w) {
+        return Vec3(w.cosLatitude * c.direction.x, w.sinLatitude, w.cosLatitude * c.direction.y);
+    };
+    const auto pointAt = [&](const Column& c, const Row& w) {
+        return Vec3(c.corner.x * e.x, w.corner * e.y, c.corner.y * e.z) + r * directionAt(c, w);
+    };
+    // uv by distance: u along the widest ring (the middle), v up the front.
+    const auto cumulative = [](const std::vector<Vec3>& points) {
+        std::vector<float> out(points.size(), 0.0f);
+        for (std::size_t i = 1; i < points.size(); ++i) out[i] = out[i - 1] + glm::distance(points[i - 1], points[i]);
+        for (float& v : out) v = out.back() > 0 ? v / out.back() : 0;
+        return out;
+    };
+    std::vector<Vec3> ring, meridian;
+    for (const Column& c : columns) ring.push_back(pointAt(c, rows[static_cast<std::size_t>(qu) + 1]));
+    for (const Row& w : rows) meridian.push_back(pointAt(columns[static_cast<std::size_t>(qa) + 1], w));
+    const std::vector<float> us = cumulative(ring), vs = cumulative(meridian);
+
+    Mesh m;
+    m.name = "Rounded";
+    std::vector<Vec3> surface;  // the points at the joint's size, to wind and weed triangles by
+    for (std::size_t w = 0; w < rows.size(); ++w)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const Vec3 n = directionAt(columns[c], rows[w]);
+            const Vec3 p = pointAt(columns[c], rows[w]);
+            Vec3 local = p / size;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(n[k]) == 1.0f) local[k] = 0.5f * n[k];  // the extremes exactly on the box
+            surface.push_back(p);
+            m.vertices.push_back(local);
+            // The renderer's normal matrix (inverse transpose of the joint's scale) divides by S.
+            m.normals.push_back(glm::normalize(n * size));
+            m.uv.push_back({us[c], vs[w]});
+        }
+    // Wound like Box: seen from outside, (b - a) x (c - a) points inwards. Triangles with no
+    // area (at the poles, on flat bands of no width) are left out.
+    const float tiny = 1e-10f * r * r;
+    const auto addTriangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vec3 cross = glm::cross(surface[b] - surface[a], surface[c] - surface[a]);
+        if (glm::dot(cross, cross) <= tiny * tiny) return;
+        const Vec3 outward = directionAt(columns[a % columns.size()], rows[a / columns.size()]) +
+                             directionAt(columns[b % columns.size()], rows[b / columns.size()]) +
+                             directionAt(columns[c % columns.size()], rows[c / columns.size()]);
+        if (glm::dot(cross, outward) > 0) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
+    const auto stride = static_cast<std::uint32_t>(columns.size());
+    for (std::uint32_t w = 0; w + 1 < rows.size(); ++w)
+        for (std::uint32_t c = 0; c + 1 < stride; ++c) {
+            const std::uint32_t a = w * stride + c;
+            addTriangle(a, a + 1, a + 1 + stride);
+            addTriangle(a, a + 1 + stride, a + stride);
+        }
+    // The flat bottom and top, where the inner box has both width and depth: the corners of
+    // the quarters on the first and last rows.
+    const auto qs = static_cast<std::uint32_t>(qa) + 1;
+    for (const std::uint32_t row : {0u, static_cast<std::uint32_t>(rows.size()) - 1}) {
+        const std::uint32_t base = row * stride;
+        addTriangle(base, base + qs, base + 2 * qs);
+        addTriangle(base, base + 2 * qs, base + 3 * qs);
+    }
+    return m;
+}
+
 Mesh Mesh::Cylinder(float radius, float height, int segments) {
     const float h = height * 0.5f;
     Mesh m = Lathe({{0, -h}, {radius, -h}, {radius, -h}, {radius, h}, {radius, h}, {0, h}},
@@ -161,6 +302,10 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view shape) {
     else if (shape == "Quad") {
         m = Plane(Vec2(1), 1);
         m.name = "Quad";
+    } else if (shape.starts_with("Rounded/")) {
+        const auto size = ParseJointSize(shape.substr(8));
+        if (!size) return nullptr;
+        m = Rounded(*size);
     } else return nullptr;
     m.assetPath = "builtin/" + std::string(shape);
     return std::make_shared<Mesh>(std::move(m));
@@ -207,8 +352,12 @@ std::vector<V> ReadVectors(const Json& j, const char* key, const std::string& fi
 std::shared_ptr<void> LoadMesh(World& world, const std::string& assetPath) {
     if (assetPath.starts_with("builtin/")) {
         auto m = Mesh::Builtin(std::string_view(assetPath).substr(8));
+        if (!m && assetPath.starts_with("builtin/Rounded/"))
+            throw LoadError(assetPath, "",
+                            "a rounded mesh names its joint's size as three positive numbers, as in builtin/Rounded/0.2x0.7x0.2");
         if (!m)
-            throw LoadError(assetPath, "", "no built-in mesh of that name (Box, Sphere, Capsule, Cylinder, Plane, Quad)");
+            throw LoadError(assetPath, "",
+                            "no built-in mesh of that name (Box, Sphere, Capsule, Cylinder, Plane, Quad, Rounded/<x>x<y>x<z>)");
         return m;
     }
     const auto path = world.resources().FileOf(assetPath, ".json");

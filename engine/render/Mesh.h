@@ -34,14 +34,26 @@ public:
     // Along y; `height` includes both caps.
     static Mesh Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
     static Mesh Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    // A rounded body part for a joint whose scale is `jointSize`: it fills the joint's unit box
+    // (bounds -0.5..0.5, like Box) and, once the joint's scale stretches it, is the box of that
+    // size with every edge rounded by half its smallest side, so a long joint draws as a
+    // capsule, an even one as a sphere and a flat one as a soft slab. The normals are those of
+    // the stretched shape (unit length here, right after the renderer's normal matrix); uv runs
+    // around (u) and from the bottom up (v) by distance on the surface, so paint keeps its shape.
+    // Wound like Box. `around` and `up`: steps per quarter turn of the rounding around y and
+    // from side to top (0: as few as keep the part round on a phone's screen, more for the big
+    // parts than for the thin ones).
+    static Mesh Rounded(const Vec3& jointSize, int around = 0, int up = 0);
     // In the xz plane facing +y, `cells` squares along each side.
     static Mesh Plane(const Vec2& size = Vec2(10), int cells = 10);
     // A built-in shape by name: "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"
-    // (a 1 x 1 plane of one cell); none for other names.
+    // (a 1 x 1 plane of one cell), "Rounded/<x>x<y>x<z>" (Rounded for a joint of that scale,
+    // e.g. "Rounded/0.2x0.7x0.2"); none for other names or a size that is not three positive
+    // numbers.
     static std::shared_ptr<Mesh> Builtin(std::string_view shape);
 };
 
-// Mesh fields: "builtin/<Shape>" or a mesh file "meshes/X" (JSON: vertices, normals, uv,
+// Mesh fields: "builtin/<Shape>" (see Builtin) or a mesh file "meshes/X" (JSON: vertices, normals, uv,
 // indices), loaded once per world; or null.
 template <>
 struct FieldCodec<std::shared_ptr<const Mesh>> {

@@ -55,6 +55,15 @@ bool SameColor(const Color& a, const Color& b) {
 // The stage's floor: its light warm grey (#D9D4CC) in light or shade, so that paint stands out.
 bool LightFloor(const Color& c) { return ShadeOf(c, Hex(0xD9D4CC), 0.04f, 0.75f, 1.15f) && c.r >= c.b; }
 
+// The floor itself, in light or in a shadow, keeping its warm tint (red over blue as in
+// #D9D4CC): not under the HUD's white joystick or a white ring drawn over it.
+bool BareFloor(const Color& c) {
+    const Color floor = Hex(0xD9D4CC);
+    if (!ShadeOf(c, floor, 0.03f, 0.4f, 1.1f)) return false;
+    const float k = c.r / floor.r;
+    return c.r - c.b >= 0.5f * k * (floor.r - floor.b);
+}
+
 // A screen area in pixels from the bottom-left, as the world's rectangles are.
 struct Area {
     int x0, y0, x1, y1;  // x1 and y1 excluded
@@ -264,6 +273,42 @@ TEST_F(ScreenshotTest, TheStageAndTheFiveCharactersInTheirColours) {
             }
     }
     Keep(look, "characters");
+}
+
+// Each character's dark outline: where a row of its colour meets the light floor, a dark pixel
+// lies between the two, so every colour reads against the floor at a phone's size.
+TEST_F(ScreenshotTest, EachCharacterHasADarkEdgeWhereItMeetsTheFloor) {
+    ASSERT_EQ(status, 0) << report;
+    const Look& look = frames->throwLook;
+    ASSERT_FALSE(look.picture.empty()) << report;
+    ASSERT_EQ(look.characters.size(), 5u);
+    const auto dark = [](const Color& c) { return std::max({c.r, c.g, c.b}) < 0.2f; };
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kCharacterColorNames[i]);
+        const Color ink = kCharacterColors[i];
+        const auto body = [&ink](const Color& c) { return ShadeOf(c, ink); };
+        const Area area = look.characters[i].area();
+        int borders = 0, outlined = 0;
+        for (int y = std::max(area.y0, 0); y < std::min(area.y1, kHeight); ++y)
+            for (int x = std::max(area.x0, 4); x < std::min(area.x1, kWidth - 4); ++x)
+                for (const int step : {-1, 1}) {
+                    if (!body(look.Pixel(x, y)) || body(look.Pixel(x + step, y))) continue;
+                    // The end of a run of the body's colour: is the floor just beyond it?
+                    int floorAt = 0;
+                    for (int k = 1; k <= 4 && floorAt == 0; ++k)
+                        if (BareFloor(look.Pixel(x + k * step, y))) floorAt = k;
+                    if (floorAt == 0) continue;
+                    ++borders;
+                    for (int k = 1; k < floorAt; ++k)
+                        if (dark(look.Pixel(x + k * step, y))) {
+                            ++outlined;
+                            break;
+                        }
+                }
+        EXPECT_GE(borders, 4) << "the body meets the floor around (" << look.characters[i].at.x << ", " << look.characters[i].at.y << ")";
+        EXPECT_GE(outlined * 10, borders * 7) << outlined << " of " << borders << " edges on the floor are dark";
+    }
+    Keep(look, "outline");
 }
 
 TEST_F(ScreenshotTest, TheHudsCountAndMinimapAtTheirPlaces) {
