@@ -186,6 +186,17 @@ int main(int argc, char** argv) {
     EM_ASM(
         {
             var folder = UTF8ToString($0);
+            // A private window may have no IndexedDB at all, or one that throws when touched:
+            // the file system's own check for it would stop the whole page.
+            var databases = null;
+            try {
+                databases = typeof indexedDB !== 'undefined' ? indexedDB : null;
+            } catch (e) {
+            }
+            if (!databases) {
+                _splat_storage_ready(0);
+                return;
+            }
             try {
                 FS.mkdir(folder);
                 FS.mount(IDBFS, {}, folder);

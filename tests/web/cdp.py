@@ -19,10 +19,11 @@ import websocket  # Debian's python3-websocket
 
 
 class SiteServer:
-    """The built site on 127.0.0.1, on a free port, in a thread of this process."""
+    """The built site on 127.0.0.1, on a free port, in a thread of this process; `extra` folders
+    are served beside it ({"fixtures": "/path/to/folder"} answers /fixtures/NAME)."""
 
-    def __init__(self, site):
-        handler = functools.partial(_QuietHandler, directory=site)
+    def __init__(self, site, extra=None):
+        handler = functools.partial(_QuietHandler, directory=site, extra=dict(extra or {}))
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -36,6 +37,16 @@ class SiteServer:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript", ".webmanifest": "application/manifest+json"}
+
+    def __init__(self, *args, extra=None, **kwargs):
+        self.extra = extra or {}
+        super().__init__(*args, **kwargs)
+
+    def translate_path(self, path):
+        parts = path.split("?", 1)[0].split("#", 1)[0].lstrip("/").split("/", 1)
+        if len(parts) == 2 and parts[0] in self.extra and ".." not in parts[1].split("/"):
+            return os.path.join(self.extra[parts[0]], parts[1])
+        return super().translate_path(path)
 
     def log_message(self, *args):
         pass
@@ -52,7 +63,7 @@ def chromium_binary():
 class Browser:
     """One headless Chromium process with its own profile folder (kept with `profile`)."""
 
-    def __init__(self, profile=None, width=540, height=960, extra_flags=()):
+    def __init__(self, profile=None, width=540, height=960, extra_flags=(), autoplay=True):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="splat-chromium-")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -61,7 +72,10 @@ class Browser:
         flags = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                  "--remote-debugging-port=0", "--user-data-dir=" + self.profile, "--no-first-run",
                  "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
-                 "--autoplay-policy=no-user-gesture-required", "--window-size=%d,%d" % (width, height)]
+                 "--window-size=%d,%d" % (width, height)]
+        # Without it, the page's sound waits for a gesture, as in a browser a player opens.
+        if autoplay:
+            flags.append("--autoplay-policy=no-user-gesture-required")
         self.process = subprocess.Popen([chromium_binary(), *flags, *extra_flags, "about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
@@ -153,6 +167,18 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
         return path
+
+    def add_script(self, source):
+        """Runs `source` in every document this page opens from now on, before the page's own
+        scripts; returns its id for remove_script."""
+        return self.call("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+
+    def remove_script(self, identifier):
+        self.call("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+
+    def tap(self, x, y, finger=9):
+        self.touch("touchStart", [(x, y, finger)])
+        self.touch("touchEnd", [])
 
     def touch(self, kind, points):
         """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels."""
