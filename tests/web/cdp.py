@@ -63,6 +63,8 @@ def chromium_binary():
 class Browser:
     """One headless Chromium process with its own profile folder (kept with `profile`)."""
 
+    cpu_used = 0.0  # seconds of CPU of every browser closed so far
+
     def __init__(self, profile=None, width=540, height=960, extra_flags=(), autoplay=True):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="splat-chromium-")
@@ -91,7 +93,32 @@ class Browser:
         target = next(t for t in targets if t["type"] == "page")
         return Page(target["webSocketDebuggerUrl"])
 
+    def cpu_seconds(self):
+        """The CPU time the browser's processes (it and every process under it) have used so far."""
+        tick = os.sysconf("SC_CLK_TCK")
+        parents, used = {}, {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            # After the name: state, ppid, ... utime (14th field) and stime (15th), from 1.
+            parents[int(entry)] = int(fields[1])
+            used[int(entry)] = (int(fields[11]) + int(fields[12])) / tick
+        total = 0.0
+        for pid in used:
+            at = pid
+            while at in parents and at != self.process.pid:
+                at = parents[at]
+            if at == self.process.pid:
+                total += used[pid]
+        return total
+
     def close(self):
+        Browser.cpu_used += self.cpu_seconds()
         self.process.terminate()
         try:
             self.process.wait(10)
@@ -107,11 +134,15 @@ class Page:
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []  # every console line, in order
+        self.loads = 0
+        self.opened = False  # a page of ours is open (and may still be logging)
         self.call("Runtime.enable")
         self.call("Page.enable")
 
     def _handle(self, message):
-        if message.get("method") == "Runtime.consoleAPICalled":
+        if message.get("method") == "Page.loadEventFired":
+            self.loads += 1
+        elif message.get("method") == "Runtime.consoleAPICalled":
             args = message["params"]["args"]
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
         elif message.get("method") == "Runtime.exceptionThrown":
@@ -159,7 +190,15 @@ class Page:
         return [line for line in self.console if text in line]
 
     def navigate(self, url):
+        if self.opened:
+            # The last page's lines still on their way are not the next one's: an empty page
+            # first, and what came before it dropped.
+            loads = self.loads
+            self.call("Page.navigate", url="about:blank")
+            self.wait_for(lambda: self.loads > loads, 10, "the empty page")
+            self.pump(0.1)
         self.console.clear()
+        self.opened = True
         self.call("Page.navigate", url=url)
 
     def screenshot(self, path):
@@ -177,8 +216,26 @@ class Page:
         self.call("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
 
     def tap(self, x, y, finger=9):
-        self.touch("touchStart", [(x, y, finger)])
-        self.touch("touchEnd", [])
+        self.touches([("touchStart", [(x, y, finger)]), ("touchEnd", [])])
+
+    def touches(self, steps):
+        """[(kind, points)] sent at once, before any answer: a quick gesture stays quick however
+        slow the protocol's round trips are on a loaded machine."""
+        ids = []
+        for kind, points in steps:
+            self.next_id += 1
+            ids.append(self.next_id)
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Input.dispatchTouchEvent", "params": {
+                "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for (x, y, i) in points]}}))
+        waiting = set(ids)
+        while waiting:
+            message = json.loads(self.ws.recv())
+            if message.get("id") in waiting:
+                if "error" in message:
+                    raise RuntimeError("Input.dispatchTouchEvent: %s" % message["error"])
+                waiting.discard(message["id"])
+            else:
+                self._handle(message)
 
     def touch(self, kind, points):
         """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels."""

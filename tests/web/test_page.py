@@ -56,13 +56,6 @@ def url(query):
     return SERVER.url + "index.html?" + query
 
 
-def open_page(query, browser):
-    page = browser.page()
-    page.navigate(url(query))
-    page.wait_console("first frame", 30)
-    return page
-
-
 def attempt_lines(page):
     return [line for line in page.console if line.startswith("attempt ")]
 
@@ -178,9 +171,10 @@ def test_bot_attempt_is_saved_and_the_same_seed_plays_the_same():
 
 
 def test_hidden_page_stops_the_game_time():
-    browser = cdp.Browser()
+    page = shared_page()
+    page.navigate(url("scene=InGame&seed=1&stage=1"))
+    page.wait_console("first frame", 30)
     try:
-        page = open_page("scene=InGame&seed=1", browser)
         page.pump(0.5)
         page.evaluate("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
                       "document.dispatchEvent(new Event('visibilitychange'))")
@@ -193,37 +187,27 @@ def test_hidden_page_stops_the_game_time():
         page.pump(1.0)
         shown = page.evaluate("_splat_game_time()")
     finally:
-        browser.close()
+        page.evaluate("delete document.hidden")
     assert hidden_at > 0 and still == hidden_at, (hidden_at, still)
     assert shown > still + 0.3, (still, shown)
 
 
 def test_a_finger_flick_throws_and_a_drag_runs():
-    browser = cdp.Browser()
-    try:
-        page = open_page("scene=InGame&seed=1", browser)
-        # Play begins a second into the attempt, after the prepare panel.
-        page.wait_for(lambda: page.evaluate("_splat_game_time()") > 1.5, 30, "play to begin")
-        # A quick flick upwards from the lower middle of the screen: a throw.
-        x, y = 270, 760
-        # (sent back to back: the protocol's round trips alone would make a slow flick)
-        page.touch("touchStart", [(x, y, 1)])
-        page.touch("touchMove", [(x, y - 70, 1)])
-        page.touch("touchMove", [(x, y - 150, 1)])
-        page.touch("touchEnd", [])
-        page.wait_console("ball thrown: 'Characters/Player/", 10)
-        # A finger held and dragged upwards: the player runs forward, along +z.
-        page.pump(0.5)
-        before = page.evaluate("_splat_player_z()")
-        page.touch("touchStart", [(x, y, 2)])
-        for step in range(1, 6):
-            page.pump(0.05)
-            page.touch("touchMove", [(x, y - 20 * step, 2)])
-        page.pump(1.0)
-        after = page.evaluate("_splat_player_z()")
-        page.touch("touchEnd", [])
-    finally:
-        browser.close()
+    page = shared_page()
+    page.navigate(url("scene=InGame&seed=1&stage=1"))
+    page.wait_console("first frame", 30)
+    wait_for_play(page)
+    # A quick flick upwards from the lower middle of the screen: a throw.
+    x, y = 270, 760
+    # (sent at once: the protocol's round trips alone would make a slow flick)
+    page.touches([("touchStart", [(x, y, 1)]), ("touchMove", [(x, y - 70, 1)]), ("touchMove", [(x, y - 150, 1)]),
+                  ("touchEnd", [])])
+    page.wait_console("ball thrown: 'Characters/Player/", 10)
+    # A finger held and dragged upwards: the player runs forward, along +z.
+    page.pump(0.5)
+    before = page.evaluate("_splat_player_z()")
+    drag_forward(page, 2, x, y)
+    after = page.evaluate("_splat_player_z()")
     assert after > before + 1.5, (before, after)
 
 
@@ -457,6 +441,7 @@ def main():
         close_shared()
         SERVER.close()
     print("screenshots: " + SHOTS)
+    print("browser CPU: %.0f s" % cdp.Browser.cpu_used)
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
