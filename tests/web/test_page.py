@@ -30,6 +30,11 @@ def shared_page():
     return _SHARED[1]
 
 
+def browser_cpu():
+    """Seconds of CPU the tests' browsers have used so far, the shared one's included."""
+    return cdp.Browser.cpu_used + (_SHARED[0].cpu_seconds() if _SHARED else 0.0)
+
+
 def close_shared():
     global _SHARED
     if _SHARED is not None:
@@ -249,28 +254,29 @@ def test_a_tap_on_retry_restarts_the_match():
 def test_safe_area_insets_move_the_hud_clear_of_them():
     page = shared_page()
     address = url("scene=InGame&seed=1&stage=1")
-    page.navigate(address)
-    page.wait_console("first frame", 30)
-    page.pump(1.0)
-    rows = png.read(page.screenshot(os.path.join(SHOTS, "insets-none.png")))
-    width = len(rows[0])
-    retry, minimap = retry_box(rows), minimap_box(rows)
-    assert retry and minimap, (retry, minimap)
-    left, right = 48, 36
-    # A phone with cut-outs at its sides, as the browser reports them to the page's
-    # env(safe-area-inset-*).
-    page.call("Emulation.setSafeAreaInsetsOverride", insets={"left": left, "right": right})
-    try:
+
+    def hud(name):
         page.navigate(address)
         page.wait_console("first frame", 30)
         page.pump(1.0)
-        rows = png.read(page.screenshot(os.path.join(SHOTS, "insets.png")))
-    finally:
-        page.call("Emulation.setSafeAreaInsetsOverride", insets={})
-    moved_retry, moved_minimap = retry_box(rows), minimap_box(rows)
-    assert moved_retry and moved_minimap, (moved_retry, moved_minimap)
-    assert moved_retry[0] >= left and moved_retry[0] > retry[0], (retry, moved_retry)
-    assert moved_minimap[2] < width - right and moved_minimap[2] < minimap[2], (minimap, moved_minimap, width)
+        rows = png.read(page.screenshot(os.path.join(SHOTS, name)))
+        boxes = retry_box(rows), minimap_box(rows)
+        assert all(boxes), (name, boxes)
+        return boxes, len(rows[0])
+
+    (retry, minimap), width = hud("insets-none.png")
+    # A phone with a cut-out at one side, as the browser reports it to the page's
+    # env(safe-area-inset-*): each side on its own.
+    for left, right in ((48, 0), (0, 40)):
+        page.call("Emulation.setSafeAreaInsetsOverride", insets={"left": left, "right": right})
+        try:
+            (moved_retry, moved_minimap), _ = hud("insets-%d-%d.png" % (left, right))
+        finally:
+            page.call("Emulation.setSafeAreaInsetsOverride", insets={})
+        # Clear of both sides, and moved away from the side that has the cut-out.
+        assert moved_retry[0] >= left and (left == 0 or moved_retry[0] > retry[0]), ((left, right), retry, moved_retry)
+        assert moved_minimap[2] < width - right and (right == 0 or moved_minimap[2] < minimap[2]), \
+            ((left, right), minimap, moved_minimap, width)
 
 
 # Every AudioNode connected to a context's output is also tapped by an analyser: the page's
@@ -428,15 +434,18 @@ def main():
     passed = failed = 0
     try:
         for name, test in tests:
-            start = time.time()
+            start, cpu = time.time(), browser_cpu()
+            why = None
             try:
                 test()
                 passed += 1
-                print("PASS %s (%.1f s)" % (name, time.time() - start), flush=True)
             except Exception:
                 failed += 1
-                print("FAIL %s (%.1f s)" % (name, time.time() - start), flush=True)
-                traceback.print_exc()
+                why = traceback.format_exc()
+            print("%s %s (%.1f s, %.0f s of browser CPU)" % ("FAIL" if why else "PASS", name, time.time() - start,
+                                                            browser_cpu() - cpu), flush=True)
+            if why:
+                print(why, end="", file=sys.stderr, flush=True)
     finally:
         close_shared()
         SERVER.close()
