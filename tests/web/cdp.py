@@ -105,9 +105,10 @@ class Browser:
                     fields = f.read().rsplit(")", 1)[1].split()
             except OSError:
                 continue
-            # After the name: state, ppid, ... utime (14th field) and stime (15th), from 1.
+            # After the name: state, ppid, ... utime, stime, and the same of its children that
+            # have ended (the 14th to 17th fields, from 1): a renderer gone with its page counts.
             parents[int(entry)] = int(fields[1])
-            used[int(entry)] = (int(fields[11]) + int(fields[12])) / tick
+            used[int(entry)] = sum(int(v) for v in fields[11:15]) / tick
         total = 0.0
         for pid in used:
             at = pid
