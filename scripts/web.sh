@@ -27,7 +27,7 @@ dir=build-web
 emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPLATDASH_WEB_PREFIX="$prefix" \
   -DSPLATDASH_TESTS=OFF -DSPLATDASH_BENCH=OFF -DSPLATDASH_LINKER= -DSPLATDASH_PCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/web/node-run.sh" >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target splatdash
+cmake --build "$dir" -j "${SPLATDASH_WEB_JOBS:-$(nproc)}" --target splatdash
 echo "web: the site is in $dir/site"
 [ "$build_only" = 1 ] && exit 0
 

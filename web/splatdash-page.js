@@ -9,6 +9,7 @@
   function showNotice(text, fatal) {
     if (noticeShown && !fatal) return;  // one message at a time; a fatal one wins
     noticeShown = true;
+    console.log('notice: ' + text);
     notice.textContent = text;
     notice.className = fatal ? '' : 'info';
     notice.style.display = 'block';
@@ -35,10 +36,35 @@
     return;
   }
 
+  // "?input=replay.txt": the recorded input is fetched next to the page into the game's file
+  // system before it starts, and the game reads it from there.
+  var args = argumentsOf(location.search);
+  var preRun = [];
+  var inputAt = args.indexOf('--input');
+  if (inputAt >= 0 && inputAt + 1 < args.length) {
+    var address = args[inputAt + 1];
+    var local = '/input/' + (address.split('/').pop() || 'input');
+    args[inputAt + 1] = local;
+    preRun.push(function () {
+      addRunDependency('input file');
+      fetch(address).then(function (response) {
+        if (!response.ok) throw new Error('status ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (data) {
+        FS.mkdirTree('/input');
+        FS.writeFile(local, new Uint8Array(data));
+      }).catch(function (err) {
+        // The game names the file it cannot open, and the page names the address.
+        console.error('error: the input file ' + address + ' could not be loaded: ' + err);
+      }).then(function () { removeRunDependency('input file'); });
+    });
+  }
+
   var started = performance.now();
   window.Module = {
     canvas: document.getElementById('canvas'),
-    arguments: argumentsOf(location.search),
+    arguments: args,
+    preRun: preRun,
     showNotice: showNotice,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },

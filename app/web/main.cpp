@@ -44,20 +44,30 @@ void Notice(const std::string& text, bool fatal) {
 
 // The save folder's files written to the browser's storage once a frame has changed them: the
 // file system's writes, renames and removals under /save mark it, so each save is on the
-// browser's storage moments later, and a closed tab loses nothing older than that.
+// browser's storage moments later, and a closed tab loses nothing older than that. A change
+// made while a sync is under way gets a sync of its own when that one ends (the run's last
+// save may come after the last frame has asked).
 void SyncStorage() {
     EM_ASM({
-        if (!Module.saveDirty || Module.saveSyncing) return;
-        Module.saveDirty = false;
-        Module.saveSyncing = true;
-        FS.syncfs(false, function(err) {
-            Module.saveSyncing = false;
-            if (err) {
-                Module.saveDirty = true;
-                if (!Module.saveSyncFailed) console.error('[error] the save store cannot be written to the browser storage: ' + err);
-                Module.saveSyncFailed = true;
-            }
-        });
+        if (!Module.saveSync) {
+            Module.saveSync = function() {
+                if (!Module.saveDirty || Module.saveSyncing) return;
+                Module.saveDirty = false;
+                Module.saveSyncing = true;
+                FS.syncfs(false, function(err) {
+                    Module.saveSyncing = false;
+                    if (err) {
+                        Module.saveDirty = true;
+                        if (!Module.saveSyncFailed)
+                            console.error('[error] the save store cannot be written to the browser storage: ' + err);
+                        Module.saveSyncFailed = true;
+                    } else {
+                        Module.saveSync();
+                    }
+                });
+            };
+        }
+        Module.saveSync();
     });
 }
 
@@ -186,6 +196,17 @@ int main(int argc, char** argv) {
     EM_ASM(
         {
             var folder = UTF8ToString($0);
+            // A private window may have no IndexedDB at all, or one that throws when touched:
+            // the file system's own check for it would stop the whole page.
+            var databases = null;
+            try {
+                databases = typeof indexedDB !== 'undefined' ? indexedDB : null;
+            } catch (e) {
+            }
+            if (!databases) {
+                _splat_storage_ready(0);
+                return;
+            }
             try {
                 FS.mkdir(folder);
                 FS.mount(IDBFS, {}, folder);

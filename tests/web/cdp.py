@@ -19,10 +19,11 @@ import websocket  # Debian's python3-websocket
 
 
 class SiteServer:
-    """The built site on 127.0.0.1, on a free port, in a thread of this process."""
+    """The built site on 127.0.0.1, on a free port, in a thread of this process; `extra` folders
+    are served beside it ({"fixtures": "/path/to/folder"} answers /fixtures/NAME)."""
 
-    def __init__(self, site):
-        handler = functools.partial(_QuietHandler, directory=site)
+    def __init__(self, site, extra=None):
+        handler = functools.partial(_QuietHandler, directory=site, extra=dict(extra or {}))
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -36,6 +37,16 @@ class SiteServer:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript", ".webmanifest": "application/manifest+json"}
+
+    def __init__(self, *args, extra=None, **kwargs):
+        self.extra = extra or {}
+        super().__init__(*args, **kwargs)
+
+    def translate_path(self, path):
+        parts = path.split("?", 1)[0].split("#", 1)[0].lstrip("/").split("/", 1)
+        if len(parts) == 2 and parts[0] in self.extra and ".." not in parts[1].split("/"):
+            return os.path.join(self.extra[parts[0]], parts[1])
+        return super().translate_path(path)
 
     def log_message(self, *args):
         pass
@@ -52,7 +63,9 @@ def chromium_binary():
 class Browser:
     """One headless Chromium process with its own profile folder (kept with `profile`)."""
 
-    def __init__(self, profile=None, width=540, height=960, extra_flags=()):
+    cpu_used = 0.0  # seconds of CPU of every browser closed so far
+
+    def __init__(self, profile=None, width=540, height=960, extra_flags=(), autoplay=True):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="splat-chromium-")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -61,7 +74,10 @@ class Browser:
         flags = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                  "--remote-debugging-port=0", "--user-data-dir=" + self.profile, "--no-first-run",
                  "--no-default-browser-check", "--disable-gpu-sandbox", "--mute-audio",
-                 "--autoplay-policy=no-user-gesture-required", "--window-size=%d,%d" % (width, height)]
+                 "--window-size=%d,%d" % (width, height)]
+        # Without it, the page's sound waits for a gesture, as in a browser a player opens.
+        if autoplay:
+            flags.append("--autoplay-policy=no-user-gesture-required")
         self.process = subprocess.Popen([chromium_binary(), *flags, *extra_flags, "about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
@@ -77,7 +93,33 @@ class Browser:
         target = next(t for t in targets if t["type"] == "page")
         return Page(target["webSocketDebuggerUrl"])
 
+    def cpu_seconds(self):
+        """The CPU time the browser's processes (it and every process under it) have used so far."""
+        tick = os.sysconf("SC_CLK_TCK")
+        parents, used = {}, {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            # After the name: state, ppid, ... utime, stime, and the same of its children that
+            # have ended (the 14th to 17th fields, from 1): a renderer gone with its page counts.
+            parents[int(entry)] = int(fields[1])
+            used[int(entry)] = sum(int(v) for v in fields[11:15]) / tick
+        total = 0.0
+        for pid in used:
+            at = pid
+            while at in parents and at != self.process.pid:
+                at = parents[at]
+            if at == self.process.pid:
+                total += used[pid]
+        return total
+
     def close(self):
+        Browser.cpu_used += self.cpu_seconds()
         self.process.terminate()
         try:
             self.process.wait(10)
@@ -93,11 +135,15 @@ class Page:
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []  # every console line, in order
+        self.loads = 0
+        self.opened = False  # a page of ours is open (and may still be logging)
         self.call("Runtime.enable")
         self.call("Page.enable")
 
     def _handle(self, message):
-        if message.get("method") == "Runtime.consoleAPICalled":
+        if message.get("method") == "Page.loadEventFired":
+            self.loads += 1
+        elif message.get("method") == "Runtime.consoleAPICalled":
             args = message["params"]["args"]
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
         elif message.get("method") == "Runtime.exceptionThrown":
@@ -145,7 +191,15 @@ class Page:
         return [line for line in self.console if text in line]
 
     def navigate(self, url):
+        if self.opened:
+            # The last page's lines still on their way are not the next one's: an empty page
+            # first, and what came before it dropped.
+            loads = self.loads
+            self.call("Page.navigate", url="about:blank")
+            self.wait_for(lambda: self.loads > loads, 10, "the empty page")
+            self.pump(0.1)
         self.console.clear()
+        self.opened = True
         self.call("Page.navigate", url=url)
 
     def screenshot(self, path):
@@ -153,6 +207,36 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
         return path
+
+    def add_script(self, source):
+        """Runs `source` in every document this page opens from now on, before the page's own
+        scripts; returns its id for remove_script."""
+        return self.call("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+
+    def remove_script(self, identifier):
+        self.call("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+
+    def tap(self, x, y, finger=9):
+        self.touches([("touchStart", [(x, y, finger)]), ("touchEnd", [])])
+
+    def touches(self, steps):
+        """[(kind, points)] sent at once, before any answer: a quick gesture stays quick however
+        slow the protocol's round trips are on a loaded machine."""
+        ids = []
+        for kind, points in steps:
+            self.next_id += 1
+            ids.append(self.next_id)
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Input.dispatchTouchEvent", "params": {
+                "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for (x, y, i) in points]}}))
+        waiting = set(ids)
+        while waiting:
+            message = json.loads(self.ws.recv())
+            if message.get("id") in waiting:
+                if "error" in message:
+                    raise RuntimeError("Input.dispatchTouchEvent: %s" % message["error"])
+                waiting.discard(message["id"])
+            else:
+                self._handle(message)
 
     def touch(self, kind, points):
         """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels."""
