@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <list>
 #include <memory>
 #include <string>
@@ -90,6 +91,34 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+// The live components of an object at one moment, for calling handlers that may add or
+// remove components meanwhile; up to 16 are held without touching the heap.
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const SceneObject& object) {
+        const auto& all = object.components();
+        if (all.size() > fixed_.size()) more_.reserve(all.size());
+        Component** out = all.size() > fixed_.size() ? nullptr : fixed_.data();
+        for (const auto& c : all) {
+            if (!c->alive()) continue;
+            if (out) out[size_] = c.get();
+            else more_.push_back(c.get());
+            ++size_;
+        }
+        data_ = out ? out : more_.data();
+    }
+    ComponentSnapshot(const ComponentSnapshot&) = delete;
+    ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
+    Component* const* begin() const { return data_; }
+    Component* const* end() const { return data_ + size_; }
+
+private:
+    std::array<Component*, 16> fixed_{};
+    std::vector<Component*> more_;
+    Component** data_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // ---- templates ------------------------------------------------------------------------------
