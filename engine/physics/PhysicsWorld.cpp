@@ -937,7 +937,13 @@ struct FilteredRay : Base {
         return e && !e->queryMoved && Wants(*e);
     }
     bool Wants(const PhysicsBody& e) const {
-        if (e.kind() == PhysicsBody::Kind::Body) return true;
+        if (e.kind() == PhysicsBody::Kind::Body) {
+            // A body's hits are kept by the layer of the collider hit (Accepts): one with no
+            // collider on the mask's layers has nothing to report, and its shapes go untested.
+            for (const Collider* c : e.children())
+                if (InMask(mask_, c->sceneObject().layer())) return true;
+            return false;
+        }
         if (triggers_ == TriggerQuery::Ignore && e.kind() == PhysicsBody::Kind::Trigger) return false;
         return InMask(mask_, e.owner().layer());
     }
