@@ -211,10 +211,24 @@ struct PhysicsWorld::Impl {
         return rb && bodies.count(rb) ? rb : nullptr;
     }
 
+    // The solid colliders a body is made of, in the order they came to life. They all lie in
+    // the body's own subtree, so that is what is searched, not every collider of the world.
     std::vector<Collider*> CollidersOf(const Rigidbody& rb) const {
+        std::vector<std::pair<std::uint64_t, Collider*>> found;
+        const auto visit = [&](const auto& self, const SceneObject& o) -> void {
+            for (const auto& component : o.components()) {
+                auto* c = dynamic_cast<Collider*>(component.get());
+                if (!c || c->isTrigger) continue;
+                const auto it = registered.find(c);
+                if (it != registered.end() && c->GetComponentInParent<Rigidbody>() == &rb) found.emplace_back(it->second, c);
+            }
+            for (std::size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
+        };
+        visit(visit, rb.sceneObject());
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Collider*> out;
-        for (Collider* c : registeredOrder)
-            if (!c->isTrigger && c->GetComponentInParent<Rigidbody>() == &rb) out.push_back(c);
+        out.reserve(found.size());
+        for (const auto& f : found) out.push_back(f.second);
         return out;
     }
 
@@ -824,8 +838,9 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Rigidbody*> pendingSettings;
 
-    std::unordered_set<const Collider*> registered;
-    std::vector<Collider*> registeredOrder;  // colliders in the order they came to life
+    // The colliders that came to life, each with a number that gives the order they came in.
+    std::unordered_map<const Collider*, std::uint64_t> registered;
+    std::uint64_t registrations = 0;
     std::unordered_map<const Collider*, std::unique_ptr<PhysicsBody>> standalone;
     std::unordered_map<const Rigidbody*, std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsBody*> bodyOrder;
@@ -1039,15 +1054,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 // ---- membership
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    if (!impl_->registered.insert(&c).second) return;
-    impl_->registeredOrder.push_back(&c);
+    if (!impl_->registered.emplace(&c, ++impl_->registrations).second) return;
     impl_->pendingColliders.push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!impl_->registered.erase(&c)) return;
     impl_->Depart(c, Impl::Departure::SwitchedOff);
-    std::erase(impl_->registeredOrder, &c);
     std::erase(impl_->pendingColliders, &c);
     impl_->ForgetTriggerPairs(&c);
     if (impl_->standalone.count(&c)) {
