@@ -507,10 +507,13 @@ struct PhysicsWorld::Impl {
         const btScalar lo = std::min(from.z(), to.z()) - queryMovedSpanZ - kMargin;
         const btScalar hi = std::max(from.z(), to.z()) + kMargin;
         if (!(lo <= hi)) return queryMoved;  // not a number: the exact test decides for all
-        auto it = std::lower_bound(queryByZ.begin(), queryByZ.end(), lo,
-                                   [](const std::pair<btScalar, std::uint32_t>& e, btScalar z) { return e.first < z; });
+        // Across x a box the ray's extent does not reach cannot be met either (the exact test
+        // would turn it down): only those that pass both cuts are picked.
+        const btScalar loX = std::min(from.x(), to.x()) - kMargin, hiX = std::max(from.x(), to.x()) + kMargin;
+        auto it = std::lower_bound(queryByZ.begin(), queryByZ.end(), lo, [](const MovedEntry& e, btScalar z) { return e.minZ < z; });
         queryPicked.clear();
-        for (; it != queryByZ.end() && it->first <= hi; ++it) queryPicked.push_back(it->second);
+        for (; it != queryByZ.end() && it->minZ <= hi; ++it)
+            if (!(it->maxX < loX) && !(it->minX > hiX)) queryPicked.push_back(it->index);
         std::sort(queryPicked.begin(), queryPicked.end());
         for (const std::uint32_t i : queryPicked) queryNear.push_back(queryMoved[i]);
         return queryNear;
@@ -526,13 +529,17 @@ struct PhysicsWorld::Impl {
             // making every ray look at everything.
             if (!(span >= 0) || !std::isfinite(b.queryMin.z())) {
                 queryMovedSpanZ = std::numeric_limits<btScalar>::infinity();
-                queryByZ.push_back({-std::numeric_limits<btScalar>::infinity(), static_cast<std::uint32_t>(i)});
+                queryByZ.push_back({-std::numeric_limits<btScalar>::infinity(), -kUnbounded, kUnbounded, static_cast<std::uint32_t>(i)});
                 continue;
             }
             queryMovedSpanZ = std::max(queryMovedSpanZ, span);
-            queryByZ.push_back({b.queryMin.z(), static_cast<std::uint32_t>(i)});
+            // Likewise a box not a number across x is never cut away there.
+            const bool xKnown = b.queryMin.x() <= b.queryMax.x();
+            queryByZ.push_back({b.queryMin.z(), xKnown ? b.queryMin.x() : -kUnbounded, xKnown ? b.queryMax.x() : kUnbounded,
+                                static_cast<std::uint32_t>(i)});
         }
-        std::sort(queryByZ.begin(), queryByZ.end());
+        std::sort(queryByZ.begin(), queryByZ.end(),
+                  [](const MovedEntry& a, const MovedEntry& b) { return a.minZ < b.minZ || (a.minZ == b.minZ && a.index < b.index); });
         queryIndexStale = false;
     }
 
@@ -864,7 +871,12 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> queryMoved;  // see PrepareQuery
     // queryMoved by the start of their boxes along z (index into queryMoved), the longest box
     // along z, and scratch lists for one ray: see MovedNear.
-    std::vector<std::pair<btScalar, std::uint32_t>> queryByZ;
+    struct MovedEntry {
+        btScalar minZ, minX, maxX;
+        std::uint32_t index;
+    };
+    static constexpr btScalar kUnbounded = std::numeric_limits<btScalar>::infinity();
+    std::vector<MovedEntry> queryByZ;
     btScalar queryMovedSpanZ = 0;
     bool queryIndexStale = true;
     std::vector<std::uint32_t> queryPicked;
