@@ -738,13 +738,14 @@ struct PhysicsWorld::Impl {
             }
         }
 
+        newPairs.clear();
         for (std::size_t i = 0; i < touches.size(); ++i) {
             const BodyPair key = touches[i].key;
             if (SortedHas(touching, key)) continue;
-            // The pair's first manifold of the step speaks for it.
-            bool seen = false;
-            for (std::size_t j = 0; j < i && !seen; ++j) seen = touches[j].key == key;
-            if (seen) continue;
+            // The pair's first manifold of the step speaks for it. An earlier manifold of the
+            // same pair was new as well, so only the new pairs met so far are looked through.
+            if (std::find(newPairs.begin(), newPairs.end(), key) != newPairs.end()) continue;
+            newPairs.push_back(key);
             PhysicsBody* a = const_cast<PhysicsBody*>(key.first);
             PhysicsBody* b = const_cast<PhysicsBody*>(key.second);
             const Side sa = SideOf(*a), sb = SideOf(*b);
@@ -859,6 +860,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyPair> touching, nowTouching;
     std::vector<ColliderPair> triggerPairs, nowTriggers;
     std::vector<Touch> touches;
+    std::vector<BodyPair> newPairs;  // the pairs not touching before, met so far in a report
     std::vector<TriggerEntry> newTriggers;
     std::vector<CollisionEntry> collisions;  // the first collisionCount are this step's
     std::size_t collisionCount = 0;
