@@ -219,7 +219,7 @@ void PrintSites() {
         }
     std::sort(sorted.begin(), sorted.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
     std::printf("%lld allocations noted, %zu stacks\n", total, sorted.size());
-    for (std::size_t k = 0; k < sorted.size() && k < 600; ++k) {
+    for (std::size_t k = 0; k < sorted.size() && k < 40; ++k) {
         std::printf("== %lld allocations\n", sorted[k]->count);
         for (int f = 2; f < sorted[k]->depth; ++f) {
             void* frame = sorted[k]->frames[static_cast<std::size_t>(f)];
