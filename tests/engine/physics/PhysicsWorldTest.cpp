@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -130,6 +132,34 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffByAContactHearsNoMoreContactsOfThatS
     const ContactLog& moverLog = EnterWithTwoColliders();
     EXPECT_EQ(pickUp.entries, 1);
     EXPECT_EQ(moverLog.triggers.size(), 1u);
+}
+
+// A body of two colliders landing flat touches the floor with both (one manifold each, the
+// same pair of bodies); a ball lands beside it in the same step. Each pair is one collision for
+// each side, whatever the number of manifolds.
+TEST_F(PhysicsWorldTest, ATwoColliderBodyLandingFlatIsOneCollisionPerSide) {
+    SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    const auto& floorLog = floor.AddComponent<ContactLog>();
+    SceneObject& lander = world.CreateObject("Lander");
+    lander.transform().SetPosition({0, 1, 0});
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& part = world.CreateObject("Part", &lander);
+        part.transform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    }
+    const auto& landerLog = lander.AddComponent<ContactLog>();
+    lander.AddComponent<Rigidbody>();
+    SceneObject& ball = Ball("Ball", {4, 1, 0}, 0.25f);
+    const auto& ballLog = ball.AddComponent<ContactLog>();
+    Seconds(2);
+    ASSERT_EQ(landerLog.collisions.size(), 1u);
+    EXPECT_EQ(landerLog.collisions[0].gameObject, &floor);
+    ASSERT_EQ(ballLog.collisions.size(), 1u);
+    std::vector<std::string> heard;
+    for (const Collision& c : floorLog.collisions) heard.push_back(c.gameObject->name());
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Ball", "Lander"}));
+    EXPECT_NEAR(lander.transform().position().y, 0.25f, 0.05f);  // resting flat on both parts
 }
 
 // Destroys its own object at the first trigger entry it hears; the count outlives it.
