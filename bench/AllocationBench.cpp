@@ -20,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "app/MatchLog.h"
@@ -65,6 +66,7 @@ struct Site {
 };
 std::array<Site, kSites> gSites;
 bool gNoteSites = false;
+bool gFirstOnly = false;  // SPLAT_ALLOCATION_SITES=first: only each frame's first allocation
 thread_local bool gInNote = false;
 
 void NoteSite() {
@@ -87,6 +89,7 @@ void NoteSite() {
         }
     }
     gInNote = false;
+    if (gFirstOnly) gNoteSites = false;
 }
 
 void* Allocate(std::size_t size) {
@@ -286,7 +289,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     Log::SetConsoleMuted(true);
     std::uint32_t seed = 1;
     long long allocations = 0, frames = 0, allocatingFrames = 0, most = 0;
-    const bool noteSites = std::getenv("SPLAT_ALLOCATION_SITES") != nullptr;
+    const char* sites = std::getenv("SPLAT_ALLOCATION_SITES");
+    const bool noteSites = sites != nullptr;
+    gFirstOnly = sites && std::string_view(sites) == "first";
     for (auto _ : state) {
         templates::SaveData save;
         save.stageGroupId = 5;

@@ -85,21 +85,22 @@ struct NavMeshSystem::Impl {
         return best;
     }
 
-    NavMeshPath Path(const MeshSet& s, dtPolyRef startRef, const Vec3& start, const Vec3& end) const {
-        NavMeshPath out;
-        if (!Queryable(end, 20)) return out;  // the wider of the two boxes below
+    void Path(const MeshSet& s, dtPolyRef startRef, const Vec3& start, const Vec3& end, NavMeshPath& out) const {
+        out.status = NavMeshPathStatus::Invalid;
+        out.corners.clear();
+        if (!Queryable(end, 20)) return;  // the wider of the two boxes below
         const float extents[3] = {2, 4, 2};
         dtPolyRef endRef = 0;
         float endPoint[3];
         if (dtStatusFailed(s.query->findNearestPoly(&end.x, extents, &filter, &endRef, endPoint)) || !endRef) {
             // The end is off the mesh: head for the reachable point nearest to it.
             const float wide[3] = {20, 20, 20};
-            if (dtStatusFailed(s.query->findNearestPoly(&end.x, wide, &filter, &endRef, endPoint)) || !endRef) return out;
+            if (dtStatusFailed(s.query->findNearestPoly(&end.x, wide, &filter, &endRef, endPoint)) || !endRef) return;
         }
         dtPolyRef polys[kMaxPathPolys];
         int count = 0;
         const dtStatus st = s.query->findPath(startRef, endRef, &start.x, endPoint, &filter, polys, &count, kMaxPathPolys);
-        if (dtStatusFailed(st) || count == 0) return out;
+        if (dtStatusFailed(st) || count == 0) return;
         float target[3] = {endPoint[0], endPoint[1], endPoint[2]};
         const bool reached = polys[count - 1] == endRef;
         if (!reached) s.query->closestPointOnPoly(polys[count - 1], endPoint, target, nullptr);
@@ -113,7 +114,6 @@ struct NavMeshSystem::Impl {
         const bool exact = glm::length(Vec2(off.x, off.z)) < 0.5f;
         out.status = reached && exact && !dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::Complete
                                                                                 : NavMeshPathStatus::Partial;
-        return out;
     }
 };
 
@@ -183,9 +183,19 @@ std::optional<Vec3> NavMeshSystem::SamplePosition(const Vec3& point, float maxDi
 }
 
 NavMeshPath NavMeshSystem::CalculatePath(const Vec3& from, const Vec3& to) const {
+    NavMeshPath out;
+    CalculatePath(from, to, out);
+    return out;
+}
+
+void NavMeshSystem::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& out) const {
     const auto start = impl_->Nearest(from, 2.0f);
-    if (!start) return {};
-    return PathFrom(*start, to);
+    if (!start) {
+        out.status = NavMeshPathStatus::Invalid;
+        out.corners.clear();
+        return;
+    }
+    PathFrom(*start, to, out);
 }
 
 const dtNavMeshQuery* NavMeshSystem::QueryOf(NavMeshHandle handle) const {
@@ -213,9 +223,19 @@ std::optional<NavMeshSystem::Location> NavMeshSystem::MoveAlongSurface(const Loc
 }
 
 NavMeshPath NavMeshSystem::PathFrom(const Location& at, const Vec3& to) const {
+    NavMeshPath out;
+    PathFrom(at, to, out);
+    return out;
+}
+
+void NavMeshSystem::PathFrom(const Location& at, const Vec3& to, NavMeshPath& out) const {
     const MeshSet* s = impl_->Find(at.meshId);
-    if (!s) return {};
-    return impl_->Path(*s, static_cast<dtPolyRef>(at.polygon), at.point, to);
+    if (!s) {
+        out.status = NavMeshPathStatus::Invalid;
+        out.corners.clear();
+        return;
+    }
+    impl_->Path(*s, static_cast<dtPolyRef>(at.polygon), at.point, to, out);
 }
 
 void NavMeshSystem::FixedStep(float dt) {

@@ -1019,6 +1019,20 @@ struct AllRays : FilteredRay<btCollisionWorld::AllHitsRayResultCallback> {
         colliders.push_back(ColliderOf(r));
         return AllHitsRayResultCallback::addSingleResult(r, normalInWorld);
     }
+    // What the constructor sets, with the lists emptied but not freed.
+    void Reset(const btVector3& from, const btVector3& to, int mask, TriggerQuery triggers) {
+        m_closestHitFraction = btScalar(1.);
+        m_collisionObject = nullptr;
+        m_rayFromWorld = from;
+        m_rayToWorld = to;
+        m_collisionObjects.resize(0);
+        m_hitNormalWorld.resize(0);
+        m_hitPointWorld.resize(0);
+        m_hitFractions.resize(0);
+        colliders.clear();
+        mask_ = mask;
+        triggers_ = triggers;
+    }
     std::vector<Collider*> colliders;
 };
 
@@ -1043,13 +1057,22 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  int layerMask, TriggerQuery triggers) {
     std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, maxDistance, layerMask, out, triggers);
+    return out;
+}
+
+void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                              std::vector<RaycastHit>& out, TriggerQuery triggers) {
+    out.clear();
     const float len = glm::length(direction);
-    if (len < 1e-8f || !(maxDistance > 0)) return out;
+    if (len < 1e-8f || !(maxDistance > 0)) return;
     impl_->PrepareQuery();
     const float dist = std::min(maxDistance, kInfiniteRay);
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    AllRays cb(from, to, layerMask, triggers);
+    // One callback whose lists keep their storage: set up as a new one would be.
+    static thread_local AllRays cb(from, to, layerMask, triggers);
+    cb.Reset(from, to, layerMask, triggers);
     impl_->dynamics->rayTest(from, to, cb);
     cb.TestMoved(impl_->MovedNear(from, to), from, to);
     for (int i = 0; i < cb.m_hitFractions.size(); ++i) {
@@ -1062,7 +1085,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
         else if (hit.distance < same->distance) *same = hit;
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return out;
 }
 
 // ---- membership

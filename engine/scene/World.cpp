@@ -192,7 +192,10 @@ void World::Kill(SceneObject& o) {
 void World::FlushDestroyed() {
     // Callbacks may destroy more; loop until nothing is left.
     while (!graveyard_.empty() || !destroyedComponents_.empty()) {
+        // The lists are handed over and their storage given back afterwards, so destroying
+        // something each frame does not allocate.
         auto components = std::move(destroyedComponents_);
+        destroyedComponents_ = std::move(spareComponents_);
         destroyedComponents_.clear();
         for (Component* c : components) Retire(*c);
         for (Component* c : components) {
@@ -200,9 +203,13 @@ void World::FlushDestroyed() {
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         auto dead = std::move(graveyard_);
+        graveyard_ = std::move(spareGraveyard_);
         graveyard_.clear();
         for (auto& o : dead) Kill(*o);
         dead.clear();
+        components.clear();
+        spareGraveyard_ = std::move(dead);
+        spareComponents_ = std::move(components);
     }
 }
 

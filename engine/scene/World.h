@@ -182,6 +182,8 @@ private:
     SceneObjectList roots_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Component*> destroyedComponents_;
+    std::vector<std::unique_ptr<SceneObject>> spareGraveyard_;  // storage kept between flushes
+    std::vector<Component*> spareComponents_;
     struct TimedDestroy {
         Ref<SceneObject> object;
         double at;
