@@ -54,6 +54,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;  // itself first, then depth first
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out` (a list kept by the caller allocates nothing once grown).
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;  // itself first
 
@@ -153,12 +156,18 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_ && world_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (const auto& ch : children_)
-        if (!ch->destroyQueued_)
-            for (T* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    GetComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && world_) return;
+    for (const auto& c : components_)
+        if (c->alive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& ch : children_)
+        if (!ch->destroyQueued_) ch->GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
