@@ -58,6 +58,7 @@ struct NavMeshSystem::Impl {
     int nextId = 1;
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshAgent*> stepping;  // FixedStep's copy of `agents`
+    std::uint64_t removals = 0;           // agents taken off the list so far
     dtQueryFilter filter;
 
     const MeshSet* Find(int id) const {
@@ -243,8 +244,11 @@ void NavMeshSystem::FixedStep(float dt) {
     // is kept, so stepping allocates nothing).
     std::vector<NavMeshAgent*> agents = std::move(impl_->stepping);
     agents.assign(impl_->agents.begin(), impl_->agents.end());
+    // Only a removal takes an agent off the list: until one happens, every agent copied is on it.
+    const std::uint64_t removals = impl_->removals;
     for (NavMeshAgent* a : agents)
-        if (std::find(impl_->agents.begin(), impl_->agents.end(), a) != impl_->agents.end()) a->Step(dt);
+        if (impl_->removals == removals || std::find(impl_->agents.begin(), impl_->agents.end(), a) != impl_->agents.end())
+            a->Step(dt);
     impl_->stepping = std::move(agents);
 }
 
@@ -253,6 +257,8 @@ void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
         impl_->agents.push_back(&agent);
 }
 
-void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) { std::erase(impl_->agents, &agent); }
+void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
+    if (std::erase(impl_->agents, &agent) > 0) ++impl_->removals;
+}
 
 }  // namespace engine
