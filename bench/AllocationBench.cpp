@@ -8,12 +8,19 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "app/MatchLog.h"
@@ -34,8 +41,11 @@ namespace {
 std::atomic<long long> gNews{0};
 std::atomic<long long> gBulletAllocs{0};
 
+void NoteSite();
+
 void* CountedBulletAlloc(std::size_t size) {
     gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    NoteSite();
     return std::malloc(size);
 }
 
@@ -46,8 +56,45 @@ const bool gBulletHooked = [] {
     return true;
 }();
 
+// With SPLAT_ALLOCATION_SITES set, BM_AllocationsPerFrame counts the allocations it counts by
+// call stack (in a fixed table: nothing allocated while noting) and prints the commonest stacks.
+constexpr std::size_t kSites = 8192, kSiteDepth = 14;
+struct Site {
+    std::array<void*, kSiteDepth> frames{};
+    int depth = 0;
+    long long count = 0;
+};
+std::array<Site, kSites> gSites;
+bool gNoteSites = false;
+bool gFirstOnly = false;  // SPLAT_ALLOCATION_SITES=first: only each frame's first allocation
+thread_local bool gInNote = false;
+
+void NoteSite() {
+    if (!gNoteSites || gInNote) return;
+    gInNote = true;
+    Site noted;
+    noted.depth = backtrace(noted.frames.data(), static_cast<int>(kSiteDepth));
+    std::size_t hash = 1469598103934665603ull;
+    for (int i = 0; i < noted.depth; ++i) hash = (hash ^ reinterpret_cast<std::size_t>(noted.frames[i])) * 1099511628211ull;
+    for (std::size_t probe = 0; probe < kSites; ++probe) {
+        Site& site = gSites[(hash + probe) % kSites];
+        if (site.count == 0) {
+            site = noted;
+            site.count = 1;
+            break;
+        }
+        if (site.depth == noted.depth && site.frames == noted.frames) {
+            ++site.count;
+            break;
+        }
+    }
+    gInNote = false;
+    if (gFirstOnly) gNoteSites = false;
+}
+
 void* Allocate(std::size_t size) {
     gNews.fetch_add(1, std::memory_order_relaxed);
+    NoteSite();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -164,6 +211,35 @@ void BM_AllocationsSpherePile(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationsSpherePile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Prints the noted stacks, commonest first, through addr2line.
+void PrintSites() {
+    std::vector<const Site*> sorted;
+    long long total = 0;
+    for (const Site& site : gSites)
+        if (site.count > 0) {
+            sorted.push_back(&site);
+            total += site.count;
+        }
+    std::sort(sorted.begin(), sorted.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
+    std::printf("%lld allocations noted, %zu stacks\n", total, sorted.size());
+    for (std::size_t k = 0; k < sorted.size() && k < 40; ++k) {
+        std::printf("== %lld allocations\n", sorted[k]->count);
+        for (int f = 2; f < sorted[k]->depth; ++f) {
+            void* frame = sorted[k]->frames[static_cast<std::size_t>(f)];
+            Dl_info info{};
+            if (!dladdr(frame, &info)) continue;
+            char command[512];
+            std::snprintf(command, sizeof command, "addr2line -f -C -p -e %s %p", info.dli_fname,
+                          reinterpret_cast<void*>(static_cast<char*>(frame) - static_cast<char*>(info.dli_fbase) - 1));
+            if (FILE* pipe = popen(command, "r")) {
+                char line[1024];
+                while (std::fgets(line, sizeof line, pipe)) std::printf("   %s", line);
+                pclose(pipe);
+            }
+        }
+    }
+}
+
 // A stage 5 match, counted after its first five seconds until the attempt ends.
 void BM_AllocationsMatch(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "splat-allocation-bench";
@@ -213,6 +289,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     Log::SetConsoleMuted(true);
     std::uint32_t seed = 1;
     long long allocations = 0, frames = 0, allocatingFrames = 0, most = 0;
+    const char* sites = std::getenv("SPLAT_ALLOCATION_SITES");
+    const bool noteSites = sites != nullptr;
+    gFirstOnly = sites && std::string_view(sites) == "first";
     for (auto _ : state) {
         templates::SaveData save;
         save.stageGroupId = 5;
@@ -229,7 +308,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
         const auto maxFrames = static_cast<long long>((bot::PlayerBot::kGiveUpSeconds + 60) / frameTime);
         for (long long frame = 0; log.attempts().empty() && frame < maxFrames; ++frame) {
             const long long before = AllAllocations();
+            gNoteSites = noteSites && frame >= warmUp;
             world->StepFrame(frameTime);
+            gNoteSites = false;
             const long long made = AllAllocations() - before;
             log.AfterFrame();
             if (frame < warmUp || !log.attempts().empty()) continue;  // the attempt's end is not steady play
@@ -245,6 +326,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["allocating_frame_share"] = static_cast<double>(allocatingFrames) / n;
     state.counters["most_in_a_frame"] = static_cast<double>(most);
+    if (noteSites) PrintSites();
     Log::SetConsoleMuted(false);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

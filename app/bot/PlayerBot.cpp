@@ -350,8 +350,8 @@ Vec3 PlayerBot::SteeringPoint(const Vec3& position) {
         pathTo_ = destination;
         path_.clear();
         if (auto* nav = world_.GetSystem<engine::NavMeshSystem>()) {
-            engine::NavMeshPath p = nav->CalculatePath(position, destination);
-            if (p.status != engine::NavMeshPathStatus::Invalid) path_ = std::move(p.corners);
+            nav->CalculatePath(position, destination, query_);
+            if (query_.status != engine::NavMeshPathStatus::Invalid) path_.assign(query_.corners.begin(), query_.corners.end());
         }
     }
     for (const Vec3& corner : path_)
@@ -364,8 +364,8 @@ bool PlayerBot::OpenGroundTo(const Vec3& from, const Vec3& to, float distance) c
     // the straight line; a way nearly as short as the line has nothing standing on it.
     const auto* nav = world_.GetSystem<engine::NavMeshSystem>();
     if (!nav) return true;
-    const engine::NavMeshPath path = nav->CalculatePath(from, to);
-    return path.status == engine::NavMeshPathStatus::Complete && path.Length() <= distance * 1.05f + 0.3f;
+    nav->CalculatePath(from, to, query_);
+    return query_.status == engine::NavMeshPathStatus::Complete && query_.Length() <= distance * 1.05f + 0.3f;
 }
 
 std::optional<Vec3> PlayerBot::BehindTheStart(const Vec3& position) {

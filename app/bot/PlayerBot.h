@@ -6,6 +6,7 @@
 
 #include "app/bot/MatchProbe.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavMeshPath.h"
 #include "engine/input/InputSource.h"
 
 namespace game {
@@ -94,6 +95,7 @@ private:
     engine::Vec3 goal_{0};
     bool hasGoal_ = false;
     std::vector<engine::Vec3> path_;
+    mutable engine::NavMeshPath query_;  // the last path asked for, kept for its storage
     double pathAt_ = -1;
     engine::Vec3 pathTo_{0};
     engine::Vec3 progressFrom_{0};

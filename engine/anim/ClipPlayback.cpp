@@ -73,7 +73,7 @@ void ClipPlayback::ApplyPose(SceneObject& root) const {
 }
 
 void ClipPlayback::SendEvent(SceneObject& object, const std::string& name) {
-    for (Component* c : object.GetComponents<Component>()) {
+    for (Component* c : ComponentSnapshot(object)) {
         if (!c->alive()) continue;
         try {
             c->OnAnimationEvent(name);

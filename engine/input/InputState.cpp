@@ -36,8 +36,10 @@ void InputState::BeginFrame() {
 }
 
 void InputState::Advance(const std::vector<InputEvent>& events) {
-    std::vector<InputEvent> todo = std::move(carried_);
-    carried_.clear();
+    // The events carried over, then this frame's, in lists that keep their storage.
+    std::vector<InputEvent>& todo = todo_;
+    todo.clear();
+    todo.swap(carried_);
     todo.insert(todo.end(), events.begin(), events.end());
 
     pressed_ = {};
@@ -54,7 +56,8 @@ void InputState::Advance(const std::vector<InputEvent>& events) {
     // Once one event of the mouse (or of a finger) waits, the later ones wait behind it, so
     // their order holds.
     bool mouseWaits = false;
-    std::vector<int> waitingFingers;
+    std::vector<int>& waitingFingers = waitingFingers_;
+    waitingFingers.clear();
     for (const InputEvent& e : todo) {
         bool waits = false;
         if (e.isMouse()) {

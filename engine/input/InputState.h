@@ -145,6 +145,8 @@ private:
     std::vector<Vec2> fingerStarts_;  // each finger's position at the start of the frame
     std::vector<Touch> touches_;      // the mouse's touch, then fingers_
     std::vector<InputEvent> carried_;  // kept for the next frame
+    std::vector<InputEvent> todo_;     // scratch of Advance
+    std::vector<int> waitingFingers_;  // scratch of Advance
     std::vector<InputEvent> frameEvents_;
 
     StepPointer stepMouse_{kMouseFinger};

@@ -68,7 +68,8 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
 void NavMeshAgent::Replan() {
     replanTimer_ = kReplanInterval;
     auto* nav = world().GetSystem<NavMeshSystem>();
-    path_ = nav ? nav->PathFrom({meshId_, polygon_, position_}, destination_) : NavMeshPath{};
+    if (nav) nav->PathFrom({meshId_, polygon_, position_}, destination_, path_);  // into the path's own storage
+    else path_ = {};
     corner_ = path_.corners.size() > 1 ? 1 : 0;
 }
 

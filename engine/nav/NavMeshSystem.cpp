@@ -58,6 +58,7 @@ struct NavMeshSystem::Impl {
     int nextId = 1;
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshAgent*> stepping;  // FixedStep's copy of `agents`
+    std::uint64_t removals = 0;           // agents taken off the list so far
     dtQueryFilter filter;
 
     const MeshSet* Find(int id) const {
@@ -85,21 +86,22 @@ struct NavMeshSystem::Impl {
         return best;
     }
 
-    NavMeshPath Path(const MeshSet& s, dtPolyRef startRef, const Vec3& start, const Vec3& end) const {
-        NavMeshPath out;
-        if (!Queryable(end, 20)) return out;  // the wider of the two boxes below
+    void Path(const MeshSet& s, dtPolyRef startRef, const Vec3& start, const Vec3& end, NavMeshPath& out) const {
+        out.status = NavMeshPathStatus::Invalid;
+        out.corners.clear();
+        if (!Queryable(end, 20)) return;  // the wider of the two boxes below
         const float extents[3] = {2, 4, 2};
         dtPolyRef endRef = 0;
         float endPoint[3];
         if (dtStatusFailed(s.query->findNearestPoly(&end.x, extents, &filter, &endRef, endPoint)) || !endRef) {
             // The end is off the mesh: head for the reachable point nearest to it.
             const float wide[3] = {20, 20, 20};
-            if (dtStatusFailed(s.query->findNearestPoly(&end.x, wide, &filter, &endRef, endPoint)) || !endRef) return out;
+            if (dtStatusFailed(s.query->findNearestPoly(&end.x, wide, &filter, &endRef, endPoint)) || !endRef) return;
         }
         dtPolyRef polys[kMaxPathPolys];
         int count = 0;
         const dtStatus st = s.query->findPath(startRef, endRef, &start.x, endPoint, &filter, polys, &count, kMaxPathPolys);
-        if (dtStatusFailed(st) || count == 0) return out;
+        if (dtStatusFailed(st) || count == 0) return;
         float target[3] = {endPoint[0], endPoint[1], endPoint[2]};
         const bool reached = polys[count - 1] == endRef;
         if (!reached) s.query->closestPointOnPoly(polys[count - 1], endPoint, target, nullptr);
@@ -113,7 +115,6 @@ struct NavMeshSystem::Impl {
         const bool exact = glm::length(Vec2(off.x, off.z)) < 0.5f;
         out.status = reached && exact && !dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::Complete
                                                                                 : NavMeshPathStatus::Partial;
-        return out;
     }
 };
 
@@ -183,9 +184,19 @@ std::optional<Vec3> NavMeshSystem::SamplePosition(const Vec3& point, float maxDi
 }
 
 NavMeshPath NavMeshSystem::CalculatePath(const Vec3& from, const Vec3& to) const {
+    NavMeshPath out;
+    CalculatePath(from, to, out);
+    return out;
+}
+
+void NavMeshSystem::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& out) const {
     const auto start = impl_->Nearest(from, 2.0f);
-    if (!start) return {};
-    return PathFrom(*start, to);
+    if (!start) {
+        out.status = NavMeshPathStatus::Invalid;
+        out.corners.clear();
+        return;
+    }
+    PathFrom(*start, to, out);
 }
 
 const dtNavMeshQuery* NavMeshSystem::QueryOf(NavMeshHandle handle) const {
@@ -213,9 +224,19 @@ std::optional<NavMeshSystem::Location> NavMeshSystem::MoveAlongSurface(const Loc
 }
 
 NavMeshPath NavMeshSystem::PathFrom(const Location& at, const Vec3& to) const {
+    NavMeshPath out;
+    PathFrom(at, to, out);
+    return out;
+}
+
+void NavMeshSystem::PathFrom(const Location& at, const Vec3& to, NavMeshPath& out) const {
     const MeshSet* s = impl_->Find(at.meshId);
-    if (!s) return {};
-    return impl_->Path(*s, static_cast<dtPolyRef>(at.polygon), at.point, to);
+    if (!s) {
+        out.status = NavMeshPathStatus::Invalid;
+        out.corners.clear();
+        return;
+    }
+    impl_->Path(*s, static_cast<dtPolyRef>(at.polygon), at.point, to, out);
 }
 
 void NavMeshSystem::FixedStep(float dt) {
@@ -223,8 +244,11 @@ void NavMeshSystem::FixedStep(float dt) {
     // is kept, so stepping allocates nothing).
     std::vector<NavMeshAgent*> agents = std::move(impl_->stepping);
     agents.assign(impl_->agents.begin(), impl_->agents.end());
+    // Only a removal takes an agent off the list: until one happens, every agent copied is on it.
+    const std::uint64_t removals = impl_->removals;
     for (NavMeshAgent* a : agents)
-        if (std::find(impl_->agents.begin(), impl_->agents.end(), a) != impl_->agents.end()) a->Step(dt);
+        if (impl_->removals == removals || std::find(impl_->agents.begin(), impl_->agents.end(), a) != impl_->agents.end())
+            a->Step(dt);
     impl_->stepping = std::move(agents);
 }
 
@@ -233,6 +257,8 @@ void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
         impl_->agents.push_back(&agent);
 }
 
-void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) { std::erase(impl_->agents, &agent); }
+void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
+    if (std::erase(impl_->agents, &agent) > 0) ++impl_->removals;
+}
 
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     std::optional<Vec3> SamplePosition(const Vec3& point, float maxDistance) const;
     // The path from `from` to `to` on the mesh under `from`.
     NavMeshPath CalculatePath(const Vec3& from, const Vec3& to) const;
+    // The same into `out`, whose storage is kept (a query each frame allocates nothing).
+    void CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& out) const;
 
     // The Detour query of a data set (benchmarks and tools compare against it).
     const dtNavMeshQuery* QueryOf(NavMeshHandle handle) const;
@@ -55,6 +57,7 @@ public:
     // Slides from `at` towards `target` along the surface; none when the mesh is gone.
     std::optional<Location> MoveAlongSurface(const Location& at, const Vec3& target) const;
     NavMeshPath PathFrom(const Location& at, const Vec3& to) const;
+    void PathFrom(const Location& at, const Vec3& to, NavMeshPath& out) const;
 
 private:
     struct Impl;

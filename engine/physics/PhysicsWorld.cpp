@@ -211,10 +211,24 @@ struct PhysicsWorld::Impl {
         return rb && bodies.count(rb) ? rb : nullptr;
     }
 
+    // The solid colliders a body is made of, in the order they came to life. They all lie in
+    // the body's own subtree, so that is what is searched, not every collider of the world.
     std::vector<Collider*> CollidersOf(const Rigidbody& rb) const {
+        std::vector<std::pair<std::uint64_t, Collider*>> found;
+        const auto visit = [&](const auto& self, const SceneObject& o) -> void {
+            for (const auto& component : o.components()) {
+                auto* c = dynamic_cast<Collider*>(component.get());
+                if (!c || c->isTrigger) continue;
+                const auto it = registered.find(c);
+                if (it != registered.end() && c->GetComponentInParent<Rigidbody>() == &rb) found.emplace_back(it->second, c);
+            }
+            for (std::size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
+        };
+        visit(visit, rb.sceneObject());
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Collider*> out;
-        for (Collider* c : registeredOrder)
-            if (!c->isTrigger && c->GetComponentInParent<Rigidbody>() == &rb) out.push_back(c);
+        out.reserve(found.size());
+        for (const auto& f : found) out.push_back(f.second);
         return out;
     }
 
@@ -493,10 +507,13 @@ struct PhysicsWorld::Impl {
         const btScalar lo = std::min(from.z(), to.z()) - queryMovedSpanZ - kMargin;
         const btScalar hi = std::max(from.z(), to.z()) + kMargin;
         if (!(lo <= hi)) return queryMoved;  // not a number: the exact test decides for all
-        auto it = std::lower_bound(queryByZ.begin(), queryByZ.end(), lo,
-                                   [](const std::pair<btScalar, std::uint32_t>& e, btScalar z) { return e.first < z; });
+        // Across x a box the ray's extent does not reach cannot be met either (the exact test
+        // would turn it down): only those that pass both cuts are picked.
+        const btScalar loX = std::min(from.x(), to.x()) - kMargin, hiX = std::max(from.x(), to.x()) + kMargin;
+        auto it = std::lower_bound(queryByZ.begin(), queryByZ.end(), lo, [](const MovedEntry& e, btScalar z) { return e.minZ < z; });
         queryPicked.clear();
-        for (; it != queryByZ.end() && it->first <= hi; ++it) queryPicked.push_back(it->second);
+        for (; it != queryByZ.end() && it->minZ <= hi; ++it)
+            if (!(it->maxX < loX) && !(it->minX > hiX)) queryPicked.push_back(it->index);
         std::sort(queryPicked.begin(), queryPicked.end());
         for (const std::uint32_t i : queryPicked) queryNear.push_back(queryMoved[i]);
         return queryNear;
@@ -512,13 +529,17 @@ struct PhysicsWorld::Impl {
             // making every ray look at everything.
             if (!(span >= 0) || !std::isfinite(b.queryMin.z())) {
                 queryMovedSpanZ = std::numeric_limits<btScalar>::infinity();
-                queryByZ.push_back({-std::numeric_limits<btScalar>::infinity(), static_cast<std::uint32_t>(i)});
+                queryByZ.push_back({-std::numeric_limits<btScalar>::infinity(), -kUnbounded, kUnbounded, static_cast<std::uint32_t>(i)});
                 continue;
             }
             queryMovedSpanZ = std::max(queryMovedSpanZ, span);
-            queryByZ.push_back({b.queryMin.z(), static_cast<std::uint32_t>(i)});
+            // Likewise a box not a number across x is never cut away there.
+            const bool xKnown = b.queryMin.x() <= b.queryMax.x();
+            queryByZ.push_back({b.queryMin.z(), xKnown ? b.queryMin.x() : -kUnbounded, xKnown ? b.queryMax.x() : kUnbounded,
+                                static_cast<std::uint32_t>(i)});
         }
-        std::sort(queryByZ.begin(), queryByZ.end());
+        std::sort(queryByZ.begin(), queryByZ.end(),
+                  [](const MovedEntry& a, const MovedEntry& b) { return a.minZ < b.minZ || (a.minZ == b.minZ && a.index < b.index); });
         queryIndexStale = false;
     }
 
@@ -717,13 +738,14 @@ struct PhysicsWorld::Impl {
             }
         }
 
+        newPairs.clear();
         for (std::size_t i = 0; i < touches.size(); ++i) {
             const BodyPair key = touches[i].key;
             if (SortedHas(touching, key)) continue;
-            // The pair's first manifold of the step speaks for it.
-            bool seen = false;
-            for (std::size_t j = 0; j < i && !seen; ++j) seen = touches[j].key == key;
-            if (seen) continue;
+            // The pair's first manifold of the step speaks for it. An earlier manifold of the
+            // same pair was new as well, so only the new pairs met so far are looked through.
+            if (std::find(newPairs.begin(), newPairs.end(), key) != newPairs.end()) continue;
+            newPairs.push_back(key);
             PhysicsBody* a = const_cast<PhysicsBody*>(key.first);
             PhysicsBody* b = const_cast<PhysicsBody*>(key.second);
             const Side sa = SideOf(*a), sb = SideOf(*b);
@@ -824,8 +846,9 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Rigidbody*> pendingSettings;
 
-    std::unordered_set<const Collider*> registered;
-    std::vector<Collider*> registeredOrder;  // colliders in the order they came to life
+    // The colliders that came to life, each with a number that gives the order they came in.
+    std::unordered_map<const Collider*, std::uint64_t> registered;
+    std::uint64_t registrations = 0;
     std::unordered_map<const Collider*, std::unique_ptr<PhysicsBody>> standalone;
     std::unordered_map<const Rigidbody*, std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsBody*> bodyOrder;
@@ -837,6 +860,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyPair> touching, nowTouching;
     std::vector<ColliderPair> triggerPairs, nowTriggers;
     std::vector<Touch> touches;
+    std::vector<BodyPair> newPairs;  // the pairs not touching before, met so far in a report
     std::vector<TriggerEntry> newTriggers;
     std::vector<CollisionEntry> collisions;  // the first collisionCount are this step's
     std::size_t collisionCount = 0;
@@ -849,7 +873,12 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> queryMoved;  // see PrepareQuery
     // queryMoved by the start of their boxes along z (index into queryMoved), the longest box
     // along z, and scratch lists for one ray: see MovedNear.
-    std::vector<std::pair<btScalar, std::uint32_t>> queryByZ;
+    struct MovedEntry {
+        btScalar minZ, minX, maxX;
+        std::uint32_t index;
+    };
+    static constexpr btScalar kUnbounded = std::numeric_limits<btScalar>::infinity();
+    std::vector<MovedEntry> queryByZ;
     btScalar queryMovedSpanZ = 0;
     bool queryIndexStale = true;
     std::vector<std::uint32_t> queryPicked;
@@ -937,7 +966,13 @@ struct FilteredRay : Base {
         return e && !e->queryMoved && Wants(*e);
     }
     bool Wants(const PhysicsBody& e) const {
-        if (e.kind() == PhysicsBody::Kind::Body) return true;
+        if (e.kind() == PhysicsBody::Kind::Body) {
+            // A body's hits are kept by the layer of the collider hit (Accepts): one with no
+            // collider on the mask's layers has nothing to report, and its shapes go untested.
+            for (const Collider* c : e.children())
+                if (InMask(mask_, c->sceneObject().layer())) return true;
+            return false;
+        }
         if (triggers_ == TriggerQuery::Ignore && e.kind() == PhysicsBody::Kind::Trigger) return false;
         return InMask(mask_, e.owner().layer());
     }
@@ -984,6 +1019,20 @@ struct AllRays : FilteredRay<btCollisionWorld::AllHitsRayResultCallback> {
         colliders.push_back(ColliderOf(r));
         return AllHitsRayResultCallback::addSingleResult(r, normalInWorld);
     }
+    // What the constructor sets, with the lists emptied but not freed.
+    void Reset(const btVector3& from, const btVector3& to, int mask, TriggerQuery triggers) {
+        m_closestHitFraction = btScalar(1.);
+        m_collisionObject = nullptr;
+        m_rayFromWorld = from;
+        m_rayToWorld = to;
+        m_collisionObjects.resize(0);
+        m_hitNormalWorld.resize(0);
+        m_hitPointWorld.resize(0);
+        m_hitFractions.resize(0);
+        colliders.clear();
+        mask_ = mask;
+        triggers_ = triggers;
+    }
     std::vector<Collider*> colliders;
 };
 
@@ -1008,13 +1057,22 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  int layerMask, TriggerQuery triggers) {
     std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, maxDistance, layerMask, out, triggers);
+    return out;
+}
+
+void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                              std::vector<RaycastHit>& out, TriggerQuery triggers) {
+    out.clear();
     const float len = glm::length(direction);
-    if (len < 1e-8f || !(maxDistance > 0)) return out;
+    if (len < 1e-8f || !(maxDistance > 0)) return;
     impl_->PrepareQuery();
     const float dist = std::min(maxDistance, kInfiniteRay);
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    AllRays cb(from, to, layerMask, triggers);
+    // One callback whose lists keep their storage: set up as a new one would be.
+    static thread_local AllRays cb(from, to, layerMask, triggers);
+    cb.Reset(from, to, layerMask, triggers);
     impl_->dynamics->rayTest(from, to, cb);
     cb.TestMoved(impl_->MovedNear(from, to), from, to);
     for (int i = 0; i < cb.m_hitFractions.size(); ++i) {
@@ -1027,21 +1085,18 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
         else if (hit.distance < same->distance) *same = hit;
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return out;
 }
 
 // ---- membership
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    if (!impl_->registered.insert(&c).second) return;
-    impl_->registeredOrder.push_back(&c);
+    if (!impl_->registered.emplace(&c, ++impl_->registrations).second) return;
     impl_->pendingColliders.push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!impl_->registered.erase(&c)) return;
     impl_->Depart(c, Impl::Departure::SwitchedOff);
-    std::erase(impl_->registeredOrder, &c);
     std::erase(impl_->pendingColliders, &c);
     impl_->ForgetTriggerPairs(&c);
     if (impl_->standalone.count(&c)) {

@@ -45,6 +45,9 @@ public:
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
                                        int layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Collide);
+    // The same into `out`, which is emptied first and keeps its storage from call to call.
+    void RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                    std::vector<RaycastHit>& out, TriggerQuery triggers = TriggerQuery::Collide);
 
     // Layer numbers and masks by the project's layer names; an unknown name is -1 / no bit.
     int NameToLayer(std::string_view name) const;

@@ -18,10 +18,27 @@ void Camera::DeclareFields(FieldList<Component>& f) {
 }
 
 Camera* Camera::Main(World& world) {
+    // Nearly always one camera qualifies among the enabled ones; when none or several do, the
+    // first in tree order is the answer.
+    Camera* only = nullptr;
+    for (Component* c : world.enabledCameras()) {
+        auto* camera = static_cast<Camera*>(c);
+        if (!camera->isActiveAndEnabled() || !camera->sceneObject().CompareTag("MainCamera")) continue;
+        if (only) {
+            only = nullptr;
+            break;
+        }
+        only = camera;
+    }
+    if (only) return only;
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->sceneObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }
+
+void Camera::OnEnable() { world().enabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(world().enabledCameras(), this); }
 
 void Camera::SetSeesLayer(int layer, bool sees) {
     if (layer < 0 || layer >= 32) return;

@@ -21,6 +21,9 @@ public:
     // The first enabled camera on an active object tagged "MainCamera"; none if there is none.
     static Camera* Main(World& world);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Screen pixels from the bottom-left corner; z is the distance in front of the camera
     // (negative behind it, where x and y come out mirrored through the centre).
     Vec3 WorldToScreenPoint(const Vec3& world) const;

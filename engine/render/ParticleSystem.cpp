@@ -216,8 +216,8 @@ void ParticleSystem::ReportContacts() {
 
 void ParticleSystem::ReportCollision(SceneObject& other) {
     if (!collision.enabled || !collision.sendCollisionMessages) return;
-    for (Component* c : other.GetComponents<Component>()) c->OnParticleCollision(sceneObject());
-    for (Component* c : sceneObject().GetComponents<Component>()) c->OnParticleCollision(other);
+    for (Component* c : ComponentSnapshot(other)) c->OnParticleCollision(sceneObject());
+    for (Component* c : ComponentSnapshot(sceneObject())) c->OnParticleCollision(other);
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <list>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;  // itself first, then depth first
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out` (a list kept by the caller allocates nothing once grown).
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;  // itself first
 
@@ -92,6 +96,34 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
+// The live components of an object at one moment, for calling handlers that may add or
+// remove components meanwhile; up to 16 are held without touching the heap.
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const SceneObject& object) {
+        const auto& all = object.components();
+        if (all.size() > fixed_.size()) more_.reserve(all.size());
+        Component** out = all.size() > fixed_.size() ? nullptr : fixed_.data();
+        for (const auto& c : all) {
+            if (!c->alive()) continue;
+            if (out) out[size_] = c.get();
+            else more_.push_back(c.get());
+            ++size_;
+        }
+        data_ = out ? out : more_.data();
+    }
+    ComponentSnapshot(const ComponentSnapshot&) = delete;
+    ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
+    Component* const* begin() const { return data_; }
+    Component* const* end() const { return data_ + size_; }
+
+private:
+    std::array<Component*, 16> fixed_{};
+    std::vector<Component*> more_;
+    Component** data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // ---- templates ------------------------------------------------------------------------------
 
 template <class T>
@@ -124,12 +156,18 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_ && world_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (const auto& ch : children_)
-        if (!ch->destroyQueued_)
-            for (T* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    GetComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && world_) return;
+    for (const auto& c : components_)
+        if (c->alive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& ch : children_)
+        if (!ch->destroyQueued_) ch->GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -124,7 +124,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 void Transform::Refresh() const {
-    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    // Translation × rotation × scale, written out: the rotation's columns scaled, the position
+    // in the last column (the products with the zeros of the full multiplications add nothing).
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
     if (parent_) {
         world_ = parent_->localToWorld() * local;  // brings the parent up to date first
         worldRotation_ = parent_->worldRotation_ * localRotation_;

@@ -192,7 +192,10 @@ void World::Kill(SceneObject& o) {
 void World::FlushDestroyed() {
     // Callbacks may destroy more; loop until nothing is left.
     while (!graveyard_.empty() || !destroyedComponents_.empty()) {
+        // The lists are handed over and their storage given back afterwards, so destroying
+        // something each frame does not allocate.
         auto components = std::move(destroyedComponents_);
+        destroyedComponents_ = std::move(spareComponents_);
         destroyedComponents_.clear();
         for (Component* c : components) Retire(*c);
         for (Component* c : components) {
@@ -200,9 +203,13 @@ void World::FlushDestroyed() {
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         auto dead = std::move(graveyard_);
+        graveyard_ = std::move(spareGraveyard_);
         graveyard_.clear();
         for (auto& o : dead) Kill(*o);
         dead.clear();
+        components.clear();
+        spareGraveyard_ = std::move(dead);
+        spareComponents_ = std::move(components);
     }
 }
 
@@ -253,9 +260,8 @@ void World::ActivateComponents(const std::vector<SceneObject*>& objects) {
                 c->executionOrder_ = options_.project.ExecutionOrderOf(c->type().name);
                 waking.emplace_back(c.get());
             }
-    std::stable_sort(waking.begin(), waking.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        return a.Get()->executionOrder_ < b.Get()->executionOrder_;
-    });
+    const auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) { return a.Get()->executionOrder_ < b.Get()->executionOrder_; };
+    if (!std::is_sorted(waking.begin(), waking.end(), byOrder)) std::stable_sort(waking.begin(), waking.end(), byOrder);
     // Callbacks may destroy or deactivate what comes later: check each one before its turn.
     for (const Ref<Component>& ref : waking) {
         Component* c = ref.Get();
@@ -341,8 +347,8 @@ void World::RunPendingStarts() {
         for (Component* c : batch)
             if (c) c->startSlot_ = -1;
         std::erase(batch, nullptr);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
+        const auto byOrder = [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; };
+        if (!std::is_sorted(batch.begin(), batch.end(), byOrder)) std::stable_sort(batch.begin(), batch.end(), byOrder);
         for (Component* c : batch) {
             if (c->started_ || !c->enabledCalled_ || !c->alive()) continue;
             c->started_ = true;
@@ -354,8 +360,9 @@ void World::RunPendingStarts() {
 
 void World::Compact(DispatchList& list, Callback cb) {
     std::erase(list.items, nullptr);
-    std::stable_sort(list.items.begin(), list.items.end(),
-                     [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; });
+    // Nearly always in order already; stable_sort would still take a buffer from the heap.
+    const auto byOrder = [](const Component* a, const Component* b) { return a->executionOrder_ < b->executionOrder_; };
+    if (!std::is_sorted(list.items.begin(), list.items.end(), byOrder)) std::stable_sort(list.items.begin(), list.items.end(), byOrder);
     for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->dispatchSlot_[cb] = static_cast<int>(i);
     list.dirty = false;
 }

@@ -121,6 +121,10 @@ public:
     Resources& resources() { return resources_; }
     RoutineScheduler& routines() { return routines_; }
 
+    // The cameras between their OnEnable and OnDisable, kept by the cameras themselves so that
+    // finding the main one each frame does not walk the tree.
+    std::vector<Component*>& enabledCameras() { return enabledCameras_; }
+
     template <class T, class... Args>
     T& AddSystem(Args&&... args);
     template <class T>
@@ -178,12 +182,15 @@ private:
     SceneObjectList roots_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<Component*> destroyedComponents_;
+    std::vector<std::unique_ptr<SceneObject>> spareGraveyard_;  // storage kept between flushes
+    std::vector<Component*> spareComponents_;
     struct TimedDestroy {
         Ref<SceneObject> object;
         double at;
     };
     std::vector<TimedDestroy> timedDestroys_;
     DispatchList lists_[4];
+    std::vector<Component*> enabledCameras_;
     std::vector<Component*> pendingStart_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
     std::string sceneName_;

@@ -108,8 +108,8 @@ void CameraCoverTransparent::CastRays() {
             // a ray that starts on a wall's face would not see the wall.
             const float inside = std::max(CoverRayExit(box, start, direction) - kCoverRayMargin, 0.0f);
             if (inside >= length) continue;
-            for (const engine::RaycastHit& hit :
-                 physics.RaycastAll(start + direction * inside, direction, length - inside, layerMask_)) {
+            physics.RaycastAll(start + direction * inside, direction, length - inside, layerMask_, rayHits_);
+            for (const engine::RaycastHit& hit : rayHits_) {
                 engine::SceneObject& hitObject = hit.collider->sceneObject();
                 if (&hitObject == &subjectObject) continue;
                 engine::Renderer* renderer = hitObject.GetComponent<engine::Renderer>();

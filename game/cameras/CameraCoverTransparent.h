@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/vcam/CameraWatcher.h"
@@ -46,6 +47,7 @@ private:
     // The renderers this component switched off and has not switched on again: one that was
     // already off when it came into the way belongs to someone else and stays as it was.
     std::vector<engine::Ref<engine::Renderer>> hidden_;
+    std::vector<engine::RaycastHit> rayHits_;  // one ray's hits, kept to keep the storage
 };
 
 }  // namespace game

@@ -461,12 +461,13 @@ void CharacterView::RenderAttackLine() {
     const Vec3 s = attackItemGeneratePosition->transform().position();
     const Vec3 e = Position() + transform().forward() * forwardPower;
     const Vec3 c = (s + e) * 0.5f + Vec3(0, upPower, 0);
-    std::vector<Vec3> points(kAttackLinePoints);
+    // Written in place: the line keeps its storage from frame to frame.
+    std::vector<Vec3>& points = attackLine->positions;
+    points.resize(kAttackLinePoints);
     points.front() = s;
     for (int i = 1; i < kAttackLinePoints - 1; ++i)
         points[i] = GetCurve(s, e, c, static_cast<float>(i) / (kAttackLinePoints - 1));
     points.back() = e;
-    attackLine->SetPositions(points);
 }
 
 }  // namespace game

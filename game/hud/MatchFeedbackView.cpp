@@ -138,7 +138,9 @@ void MatchFeedbackView::OnCameraPlaced() {
         m.object->transform().SetLocalScale({scale, scale, 1});
         // Full for the first half, then fading out.
         const float alpha = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2;
-        const auto graphics = m.object->GetComponentsInChildren<engine::UIGraphic>(true);
+        std::vector<engine::UIGraphic*>& graphics = graphics_;
+        graphics.clear();
+        m.object->GetComponentsInChildren(graphics, true);
         for (std::size_t i = 0; i < graphics.size() && 2 * i + 1 < m.alphas.size(); ++i) {
             graphics[i]->color.a = m.alphas[2 * i] * alpha;
             if (auto* text = dynamic_cast<engine::Text*>(graphics[i])) text->outlineColor.a = m.alphas[2 * i + 1] * alpha;

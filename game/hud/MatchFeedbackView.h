@@ -67,6 +67,7 @@ private:
     InGameConstant::InGameStatus lastStatus_ = InGameConstant::InGameStatus::None;
     std::vector<Watched> watched_;
     std::vector<Mark> marks_;
+    std::vector<engine::UIGraphic*> graphics_;  // one mark's graphics, kept for the storage
     float goLeft_ = 0;
 };
 

@@ -41,6 +41,35 @@ TEST_F(NavTest, PathGoesRoundTheWall) {
     EXPECT_GT(p.Length(), 20.0f);
 }
 
+// A path asked for into the same path object each time holds only the last answer: an
+// unreachable or off-mesh query after a good one leaves no corners of the one before.
+TEST_F(NavTest, APathQueriedIntoAKeptPathHoldsOnlyTheLastAnswer) {
+    nav.Add(WalledFloor());
+    struct Case {
+        Vec3 from, to;
+        NavMeshPathStatus status;
+    };
+    const Case cases[] = {
+        {{-5, 0, -5}, {-5, 0, 5}, NavMeshPathStatus::Complete},
+        {{-5, 0, -5}, {-5, 0, 3e9f}, NavMeshPathStatus::Invalid},  // the end beyond the world
+        {{8, 0, -5}, {8, 0, 5}, NavMeshPathStatus::Complete},
+        {{0, 0, 3e9f}, {-5, 0, 5}, NavMeshPathStatus::Invalid},  // the start off the mesh
+        {{-5, 0, -5}, {-5, 0, -4}, NavMeshPathStatus::Complete},
+    };
+    NavMeshPath kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.z << " to " << c.to.x << "," << c.to.z);
+        nav.CalculatePath(c.from, c.to, kept);
+        const NavMeshPath fresh = nav.CalculatePath(c.from, c.to);
+        EXPECT_EQ(kept.status, c.status);
+        EXPECT_EQ(fresh.status, c.status);
+        EXPECT_EQ(kept.corners, fresh.corners);
+        if (c.status == NavMeshPathStatus::Invalid) {
+            EXPECT_TRUE(kept.corners.empty());
+        }
+    }
+}
+
 // Detour counts a query box's tile cells in ints without a check: a point far beyond the
 // world (or not a number) would overflow them. Such a query finds nothing; one near the floor
 // still finds it.

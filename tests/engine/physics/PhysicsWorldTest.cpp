@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+#include <string_view>
+#include <string>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -130,6 +135,34 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffByAContactHearsNoMoreContactsOfThatS
     const ContactLog& moverLog = EnterWithTwoColliders();
     EXPECT_EQ(pickUp.entries, 1);
     EXPECT_EQ(moverLog.triggers.size(), 1u);
+}
+
+// A body of two colliders landing flat touches the floor with both (one manifold each, the
+// same pair of bodies); a ball lands beside it in the same step. Each pair is one collision for
+// each side, whatever the number of manifolds.
+TEST_F(PhysicsWorldTest, ATwoColliderBodyLandingFlatIsOneCollisionPerSide) {
+    SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    const auto& floorLog = floor.AddComponent<ContactLog>();
+    SceneObject& lander = world.CreateObject("Lander");
+    lander.transform().SetPosition({0, 1, 0});
+    for (float x : {-0.5f, 0.5f}) {
+        SceneObject& part = world.CreateObject("Part", &lander);
+        part.transform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    }
+    const auto& landerLog = lander.AddComponent<ContactLog>();
+    lander.AddComponent<Rigidbody>();
+    SceneObject& ball = Ball("Ball", {4, 1, 0}, 0.25f);
+    const auto& ballLog = ball.AddComponent<ContactLog>();
+    Seconds(2);
+    ASSERT_EQ(landerLog.collisions.size(), 1u);
+    EXPECT_EQ(landerLog.collisions[0].gameObject, &floor);
+    ASSERT_EQ(ballLog.collisions.size(), 1u);
+    std::vector<std::string> heard;
+    for (const Collision& c : floorLog.collisions) heard.push_back(c.gameObject->name());
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Ball", "Lander"}));
+    EXPECT_NEAR(lander.transform().position().y, 0.25f, 0.05f);  // resting flat on both parts
 }
 
 // Destroys its own object at the first trigger entry it hears; the count outlives it.
@@ -298,6 +331,66 @@ TEST_F(PhysicsWorldTest, RayCastsRespectLayerMasksAndLength) {
     EXPECT_EQ(all[1].collider->sceneObject().name(), "Near");
     EXPECT_EQ(all[2].collider->sceneObject().name(), "Far");
     EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 7, paint).size(), 1u);
+}
+
+// A body of colliders on two layers, and rays with each mask, into one hit list kept from ray
+// to ray: each ray's list is what a fresh one holds (nothing left from the ray before), and a
+// body is met only through its colliders on the mask's layers, whether it has moved since the
+// step or not.
+TEST_F(PhysicsWorldTest, RaysIntoAKeptListMeetABodyOnlyByTheLayersOfItsColliders) {
+    SceneObject& body = world.CreateObject("Body");
+    body.transform().SetPosition({0, 0, 6});
+    struct Part {
+        const char* name;
+        float z;
+        const char* layer;
+    };
+    for (const Part& part : {Part{"Front", -1, "Character"}, Part{"Back", 1, "Ragdoll"}}) {
+        SceneObject& o = world.CreateObject(part.name, &body);
+        o.SetLayer(*world.project().LayerIndex(part.layer));
+        o.transform().SetLocalPosition({0, 0, part.z});
+        o.AddComponent<BoxCollider>().size = Vec3(2, 2, 1);
+    }
+    auto& rb = body.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    Box("Wall", {0, 0, 12}, {4, 4, 1}, "Stage");
+    auto& physics = PhysicsWorld::Of(world);
+    Seconds(0.1f);
+
+    struct Case {
+        std::vector<std::string_view> layers;  // none: every layer
+        Vec3 direction;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {0, 0, 1}, {"Front", "Back", "Wall"}},
+        {{"Ragdoll"}, {0, 0, 1}, {"Back"}},
+        {{"Stage"}, {0, 0, 1}, {"Wall"}},
+        {{}, {0, 0, -1}, {}},
+        {{"Character", "Stage"}, {0, 0, 1}, {"Front", "Wall"}},
+        {{"Player"}, {0, 0, 1}, {}},
+    };
+    std::vector<RaycastHit> kept;
+    for (bool moved : {false, true}) {
+        if (moved) body.transform().SetPosition({0, 0, 5});  // moved since the step: tested apart
+        for (const Case& c : cases) {
+            int mask = kAllLayers;
+            if (!c.layers.empty()) {
+                mask = 0;
+                for (std::string_view l : c.layers) mask |= physics.GetMask({l});
+            }
+            SCOPED_TRACE(testing::Message() << "moved " << moved << " mask " << mask << " dir " << c.direction.z);
+            physics.RaycastAll({0, 0, 0}, c.direction, 100, mask, kept);
+            std::vector<std::string> names;
+            for (const RaycastHit& h : kept) names.push_back(h.collider->sceneObject().name());
+            EXPECT_EQ(names, c.expected);
+            const auto fresh = physics.RaycastAll({0, 0, 0}, c.direction, 100, mask);
+            ASSERT_EQ(fresh.size(), kept.size());
+            for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(fresh[i].distance, kept[i].distance);
+            const auto closest = physics.Raycast({0, 0, 0}, c.direction, 100, mask);
+            EXPECT_EQ(closest ? closest->collider->sceneObject().name() : "", c.expected.empty() ? "" : c.expected.front());
+        }
+    }
 }
 
 TEST_F(PhysicsWorldTest, IgnoredLayersPassThroughEachOther) {

@@ -69,6 +69,27 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(world), &off);
 }
 
+// The cameras enabled are kept in a list as they come and go; the answer is still the first in
+// tree order, read with the tags and activity of the moment.
+TEST_F(CameraTest, MainFollowsCamerasAsTheyComeGoAndMove) {
+    Camera& a = MakeCamera("A", "MainCamera");
+    Camera& b = MakeCamera("B", "MainCamera");
+    EXPECT_EQ(Camera::Main(world), &a);
+    a.sceneObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(world), &b);
+    Camera& c = MakeCamera("C", "MainCamera");
+    c.transform().SetAsFirstSibling();  // enabled last, first in the tree
+    EXPECT_EQ(Camera::Main(world), &c);
+    world.Destroy(c.sceneObject());
+    world.FlushDestroyed();
+    EXPECT_EQ(Camera::Main(world), &b);
+    world.Destroy(b);
+    world.FlushDestroyed();
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    a.sceneObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(world), &a);
+}
+
 TEST_F(CameraTest, ScreenDefaultsAndSafeArea) {
     Screen& s = Screen::Of(world);
     EXPECT_EQ(s.width(), 1080);
