@@ -175,7 +175,7 @@ TEST(AppOptionsTest, UsageListsEveryOption) {
     EXPECT_EQ(usage.rfind(AppOptions::UsageLine(), 0), 0u);
     for (const char* option : {"--headless", "--scene NAME", "--frames N", "--seed S", "--print-tree", "--assets DIR",
                                "--data-dir DIR", "--bot", "--matches N", "--stage K", "--save-loop N", "--record FILE", "--input FILE", "--offscreen",
-                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "--safe-area L,R", "-h,--help", "--version"}) {
+                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "--safe-area L,R", "--render-scale F", "-h,--help", "--version"}) {
         SCOPED_TRACE(option);
         const std::string line = "\n  " + std::string(option);
         const bool listed = usage.find(line + " ") != std::string::npos || usage.find(line + "\n") != std::string::npos;
