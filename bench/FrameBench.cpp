@@ -54,7 +54,7 @@ public:
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 1920;
 
-    DrawnGame() {
+    explicit DrawnGame(float renderScale = 1) : renderScale_(renderScale) {
         KeyValueStore::Default().SetFolder(folder_);
         templates::SaveData save;
         save.stageGroupId = 1;
@@ -72,7 +72,9 @@ public:
     // Everything a start needs, in the order the executable makes it.
     void Start() {
         context.emplace(kWidth, kHeight);
-        renderer.emplace();
+        gl::RendererOptions options;
+        options.renderScale = renderScale_;
+        renderer.emplace(options);
         gui.emplace();
         WorldOptions o;
         o.project = ProjectSettings::Load(std::filesystem::path(SPLATDASH_ASSETS_DIR) / "project.json");
@@ -104,6 +106,7 @@ public:
     std::optional<World> world;
 
 private:
+    float renderScale_;
     std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "splat-frame-bench";
 };
 
@@ -124,10 +127,11 @@ void ColdStartToFirstDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(ColdStartToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 600 frames (10 s of play) from the start of the scene, each frame timed.
-void DrawnMatchFrames(benchmark::State& state) {
+// 600 frames (10 s of play) from the start of the scene, each frame timed, the scene drawn at a
+// render scale of `percent` / 100.
+void DrawnFrames(benchmark::State& state, int percent) {
     constexpr int kFrames = 600;
-    DrawnGame game;
+    DrawnGame game(static_cast<float>(percent) / 100.0f);
     std::vector<double> frames, draws, cpu;
     frames.reserve(kFrames);
     draws.reserve(kFrames);
@@ -174,7 +178,12 @@ void DrawnMatchFrames(benchmark::State& state) {
     state.counters["renderer_share"] = frameTotal > 0 ? drawTotal / frameTotal : 0;
     state.counters["resident_MB"] = static_cast<double>(residentPeak) / (1024.0 * 1024.0);
 }
+void DrawnMatchFrames(benchmark::State& state) { DrawnFrames(state, 100); }
 BENCHMARK(DrawnMatchFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same at a smaller render scale (percent of the screen's width and height).
+void DrawnMatchFramesAtRenderScale(benchmark::State& state) { DrawnFrames(state, static_cast<int>(state.range(0))); }
+BENCHMARK(DrawnMatchFramesAtRenderScale)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The work: what a typical moving component does each frame.
 struct Motion {
