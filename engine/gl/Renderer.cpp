@@ -397,7 +397,14 @@ void Renderer::Draw(World& world, const RenderTarget& target) {
     s.stats.sceneWidth = sceneTarget.width;
     s.stats.sceneHeight = sceneTarget.height;
     for (std::size_t i = 0; i < s.frame.cameras.size(); ++i) s.DrawCamera(*s.frame.cameras[i], sceneTarget, i == 0);
-    if (scaled) s.Upscale(target);
+    if (scaled) {
+        s.Upscale(target);
+    } else if (s.sceneFramebuffer) {  // back at the full size: the smaller picture is let go
+        s.sceneFramebuffer.Reset();
+        s.sceneColor.Reset();
+        s.sceneDepth.Reset();
+        s.sceneWidth = s.sceneHeight = 0;
+    }
 
     // The screen's UI over everything, in the screen's pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);

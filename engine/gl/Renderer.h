@@ -35,6 +35,8 @@ struct RendererOptions {
 // lines, particles) by sorting layer, order in layer and distance; world canvases; then the
 // screen canvases and the caption over it all. What moves in fixed steps is drawn between its
 // poses of the last two steps (DrawnPoses, DrawnCamera), so motion is smooth at any frame rate.
+// Below a render scale of 1 the cameras draw into a smaller picture that is stretched over the
+// target before the screen's UI, which keeps the target's every pixel.
 //
 // It only reads the world: nothing it does changes what a headless run of the same frames
 // would do. Needs a current GL 3.3 core context (a GameWindow's or an OffscreenContext's) for
