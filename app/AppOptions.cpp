@@ -17,7 +17,8 @@ constexpr const char* kUsageLine =
     "usage: splatdash [--headless | --offscreen] [--scene NAME] [--frames N] [--seed S] [--size WxH]\n"
     "                 [--safe-area L,R] [--bot] [--matches N] [--stage K] [--jobs N] [--record FILE]\n"
     "                 [--input FILE] [--screenshot FILE.png] [--audio-out FILE.wav] [--print-tree]\n"
-    "                 [--assets DIR] [--data-dir DIR] [--save-loop N] [--help] [--version]\n";
+    "                 [--assets DIR] [--data-dir DIR] [--render-scale F] [--save-loop N]\n"
+    "                 [--help] [--version]\n";
 
 // CLI11's layout with our own usage line, and each option showing only the name of its value.
 class UsageFormatter final : public CLI::Formatter {
@@ -174,6 +175,18 @@ std::unique_ptr<CLI::App> MakeApp(AppOptions& o, std::string& sizeText, std::str
                 if (ParseInsets(value, l, r)) return {};
                 return "needs two whole numbers of pixels from 0 to " + std::to_string(kLargestSide) +
                        " such as 88,88, not '" + value + "'";
+            },
+            ""));
+    app->add_option("--render-scale", o.renderScale,
+                    "draw the 3D scene at F of the screen's width and height (0.25 to 1,\n"
+                    "default 1) and scale it up; the UI keeps the full size")
+        ->type_name("F")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                float f = 0;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), f);
+                if (ec == std::errc() && end == value.data() + value.size() && f >= 0.25f && f <= 1.0f) return {};
+                return "needs a number from 0.25 to 1 such as 0.5, not '" + value + "'";
             },
             ""));
     headless->excludes(offscreen);

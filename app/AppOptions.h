@@ -37,6 +37,9 @@ struct AppOptions {
     // side insets); 0,0 is the desktop's whole screen.
     int safeAreaLeft = 0;
     int safeAreaRight = 0;
+    // The share of the screen's width and height the 3D scene is drawn at (0.25 to 1), for slow
+    // devices: the UI stays at the full size.
+    float renderScale = 1;
 
     // Parses argv (without the program name); on a bad argument returns none and sets `error`
     // to a message that names the argument.

@@ -15,8 +15,9 @@ namespace {
 
 // A shadow map about as fine as the picture: the full one for a phone's screen, and a small
 // picture (a test's, a thumbnail's) not paying for shadow detail it cannot show.
-engine::gl::RendererOptions OptionsFor(int width, int height) {
+engine::gl::RendererOptions OptionsFor(int width, int height, float renderScale) {
     engine::gl::RendererOptions o;
+    o.renderScale = renderScale;
     int size = 512;
     while (size < std::max(width, height) && size < o.shadowMapSize) size *= 2;
     o.shadowMapSize = size;
@@ -25,8 +26,8 @@ engine::gl::RendererOptions OptionsFor(int width, int height) {
 
 }  // namespace
 
-OffscreenFrames::OffscreenFrames(int width, int height, std::filesystem::path screenshot)
-    : context_(width, height), renderer_(OptionsFor(width, height)), screenshot_(std::move(screenshot)) {}
+OffscreenFrames::OffscreenFrames(int width, int height, std::filesystem::path screenshot, float renderScale)
+    : context_(width, height), renderer_(OptionsFor(width, height, renderScale)), screenshot_(std::move(screenshot)) {}
 
 void OffscreenFrames::SyncDeleter::operator()(::__GLsync* sync) const { glDeleteSync(sync); }
 

@@ -18,7 +18,8 @@ class OffscreenFrames final : public FrameDriver {
 public:
     // Throws std::runtime_error when there is no off-screen GL or the renderer cannot start.
     // An empty `screenshot` keeps no picture.
-    OffscreenFrames(int width, int height, std::filesystem::path screenshot = {});
+    // `renderScale`: see engine::gl::RendererOptions.
+    OffscreenFrames(int width, int height, std::filesystem::path screenshot = {}, float renderScale = 1);
 
     void Attach(engine::World& world) override;
     bool NextFrame(engine::World& world) override;

@@ -34,8 +34,10 @@ std::unique_ptr<engine::GameWindow> OpenWindow(int logicalWidth, int logicalHeig
 
 }  // namespace
 
-WindowFrames::WindowFrames(int logicalWidth, int logicalHeight, bool speakers)
-    : window_(OpenWindow(logicalWidth, logicalHeight)), speakers_(speakers) {}
+WindowFrames::WindowFrames(int logicalWidth, int logicalHeight, bool speakers, float renderScale)
+    : window_(OpenWindow(logicalWidth, logicalHeight)), speakers_(speakers) {
+    renderer_.SetRenderScale(renderScale);
+}
 
 void WindowFrames::Attach(engine::World& world) {
     window_->Attach(world);

@@ -22,7 +22,7 @@ public:
 
     // Throws NoWindow, or std::runtime_error when the renderer cannot start. With `speakers` the sound goes to the system's output (a silent device, said once in the
     // log, when there is none).
-    WindowFrames(int logicalWidth, int logicalHeight, bool speakers);
+    WindowFrames(int logicalWidth, int logicalHeight, bool speakers, float renderScale = 1);
 
     void Attach(engine::World& world) override;
     bool NextFrame(engine::World& world) override;

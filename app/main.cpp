@@ -90,14 +90,16 @@ int main(int argc, char** argv) {
         driver = std::make_unique<app::HeadlessFrames>(options->width, options->height);
     } else if (options->offscreen) {
         try {
-            driver = std::make_unique<app::OffscreenFrames>(options->width, options->height, options->screenshotFile);
+            driver = std::make_unique<app::OffscreenFrames>(options->width, options->height, options->screenshotFile,
+                                                            options->renderScale);
         } catch (const std::runtime_error& e) {
             std::cerr << "error: cannot draw off-screen: " << e.what() << "\n";
             return 1;
         }
     } else {
         try {
-            driver = std::make_unique<app::WindowFrames>(options->width, options->height, options->audioOutFile.empty());
+            driver = std::make_unique<app::WindowFrames>(options->width, options->height, options->audioOutFile.empty(),
+                                                         options->renderScale);
         } catch (const app::WindowFrames::NoWindow& e) {
             std::cerr << "error: " << e.what() << "; --offscreen draws without a display\n";
             return kNoWindow;

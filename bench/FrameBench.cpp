@@ -7,12 +7,15 @@
 // a software driver draws when it is flushed: "renderer_share" is that drawing's part of each
 // frame, the rest the world's frame. "cold_start_ms" runs from nothing (no world, no GL) to the
 // first frame drawn; it is cold only when it is the first GL of the process, as it is when the
-// benchmarks run in their usual order.
+// benchmarks run in their usual order. "cpu_median_ms" is the processor time of the whole process
+// (every thread of the driver's too) per frame, which a loaded machine does not inflate as it
+// does the wall time; "draw_calls" the renderer's and the GUI's per frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,13 +41,20 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the process so far, every thread, in milliseconds.
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 // The drawn game in a save folder of its own, on stage 1, its log kept off the terminal.
 class DrawnGame {
 public:
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 1920;
 
-    DrawnGame() {
+    explicit DrawnGame(float renderScale = 1) : renderScale_(renderScale) {
         KeyValueStore::Default().SetFolder(folder_);
         templates::SaveData save;
         save.stageGroupId = 1;
@@ -62,7 +72,9 @@ public:
     // Everything a start needs, in the order the executable makes it.
     void Start() {
         context.emplace(kWidth, kHeight);
-        renderer.emplace();
+        gl::RendererOptions options;
+        options.renderScale = renderScale_;
+        renderer.emplace(options);
         gui.emplace();
         WorldOptions o;
         o.project = ProjectSettings::Load(std::filesystem::path(SPLATDASH_ASSETS_DIR) / "project.json");
@@ -74,10 +86,12 @@ public:
         world->LoadScene("InGame");
     }
     void Step() { world->StepFrame(world->project().headlessFrameTime); }
-    void Draw() {
+    // Returns the draw calls of the frame.
+    int Draw() {
         renderer->Draw(*world, context->target());
-        gui->Draw(*world, context->target());
+        const int guiCalls = gui->Draw(*world, context->target());
         glFinish();
+        return renderer->stats().drawCalls + guiCalls;
     }
     void Stop() {
         world.reset();
@@ -92,6 +106,7 @@ public:
     std::optional<World> world;
 
 private:
+    float renderScale_;
     std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "splat-frame-bench";
 };
 
@@ -112,13 +127,16 @@ void ColdStartToFirstDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(ColdStartToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 600 frames (10 s of play) from the start of the scene, each frame timed.
-void DrawnMatchFrames(benchmark::State& state) {
+// 600 frames (10 s of play) from the start of the scene, each frame timed, the scene drawn at a
+// render scale of `percent` / 100.
+void DrawnFrames(benchmark::State& state, int percent) {
     constexpr int kFrames = 600;
-    DrawnGame game;
-    std::vector<double> frames, draws;
+    DrawnGame game(static_cast<float>(percent) / 100.0f);
+    std::vector<double> frames, draws, cpu;
     frames.reserve(kFrames);
     draws.reserve(kFrames);
+    cpu.reserve(kFrames);
+    long long drawCalls = 0, drawnFrames = 0;
     double drawTotal = 0, frameTotal = 0;
     long long residentPeak = 0;
     for (auto _ : state) {
@@ -126,13 +144,17 @@ void DrawnMatchFrames(benchmark::State& state) {
         game.Start();
         frames.clear();
         draws.clear();
+        cpu.clear();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
+            const double cpuStart = ProcessCpuMilliseconds();
             const auto start = Clock::now();
             game.Step();
             const auto stepped = Clock::now();
-            game.Draw();
+            drawCalls += game.Draw();
+            ++drawnFrames;
             const auto drawn = Clock::now();
+            cpu.push_back(ProcessCpuMilliseconds() - cpuStart);
             frames.push_back(Milliseconds(drawn - start));
             draws.push_back(Milliseconds(drawn - stepped));
             drawTotal += draws.back();
@@ -151,10 +173,17 @@ void DrawnMatchFrames(benchmark::State& state) {
     state.counters["frame_median_ms"] = percentile(frames, 0.5);
     state.counters["frame_p99_ms"] = percentile(frames, 0.99);
     state.counters["draw_median_ms"] = percentile(draws, 0.5);
+    state.counters["cpu_median_ms"] = percentile(cpu, 0.5);
+    state.counters["draw_calls"] = drawnFrames > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawnFrames) : 0;
     state.counters["renderer_share"] = frameTotal > 0 ? drawTotal / frameTotal : 0;
     state.counters["resident_MB"] = static_cast<double>(residentPeak) / (1024.0 * 1024.0);
 }
+void DrawnMatchFrames(benchmark::State& state) { DrawnFrames(state, 100); }
 BENCHMARK(DrawnMatchFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same at a smaller render scale (percent of the screen's width and height).
+void DrawnMatchFramesAtRenderScale(benchmark::State& state) { DrawnFrames(state, static_cast<int>(state.range(0))); }
+BENCHMARK(DrawnMatchFramesAtRenderScale)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The work: what a typical moving component does each frame.
 struct Motion {

@@ -23,7 +23,9 @@ constexpr float kSmallestScale = 0.5f;
 }  // namespace
 
 WebFrames::WebFrames(float renderScale, bool fixedStep, bool untilClosed)
-    : canvas_("#canvas", renderScale), fixedStep_(fixedStep), untilClosed_(untilClosed) {}
+    : canvas_("#canvas"), fixedStep_(fixedStep), untilClosed_(untilClosed) {
+    renderer_.SetRenderScale(renderScale);
+}
 
 void WebFrames::Attach(engine::World& world) {
     canvas_.Attach(world);
@@ -48,9 +50,9 @@ bool WebFrames::NextFrame(engine::World& world) {
     if (!fixedStep_ && frames_ > 0) {
         measuredSeconds_ += real;
         if (++measuredFrames_ == kMeasuredFrames) {
-            if (measuredSeconds_ / measuredFrames_ > kSlowestFrame && canvas_.renderScale() > kSmallestScale) {
-                canvas_.SetRenderScale(std::max(kSmallestScale, canvas_.renderScale() - kScaleStep));
-                engine::Log::Info("the page draws at " + std::to_string(canvas_.renderScale()) +
+            if (measuredSeconds_ / measuredFrames_ > kSlowestFrame && renderer_.renderScale() > kSmallestScale) {
+                renderer_.SetRenderScale(std::max(kSmallestScale, renderer_.renderScale() - kScaleStep));
+                engine::Log::Info("the page draws its scene at " + std::to_string(renderer_.renderScale()) +
                                   " of the device's pixels to keep its frame rate");
             }
             measuredSeconds_ = 0;

@@ -10,8 +10,8 @@ namespace app {
 // browser asks for (the world's fixed steps inside it) over the real time since the last, or,
 // with `fixedStep`, over the scene's fixed frame time, so that a seed and an input file play
 // the same match as a headless run. Playing in real time, the frame rate is kept: while frames
-// come slower than 30 a second, the canvas draws at a smaller share of the device's pixels, down
-// to half (the page shows it scaled to the same size). Sound goes to the page's Web Audio, vibrations to the
+// come slower than 30 a second, the 3D scene is drawn at a smaller share of the device's pixels
+// (the renderer's render scale), down to half, and scaled up under the UI, which stays sharp. Sound goes to the page's Web Audio, vibrations to the
 // browser's vibration call, addresses to a new tab.
 class WebFrames final : public FrameDriver {
 public:

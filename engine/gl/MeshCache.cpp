@@ -68,6 +68,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
+    gpu.lo = lo;
+    gpu.hi = hi;
     gpu.centre = (lo + hi) * 0.5f;
     gpu.radius = glm::length(hi - lo) * 0.5f;
     std::vector<Vertex> vertices(n);

@@ -23,6 +23,7 @@ public:
         int indexCount = 0;
         Vec3 centre{0};   // of the local bounding sphere, for culling
         float radius = 0;
+        Vec3 lo{0}, hi{0};  // the local bounding box
     };
 
     // The GPU mesh of `mesh` (uploaded now if it was not); none for an empty mesh.

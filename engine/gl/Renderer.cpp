@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <map>
 #include <set>
 
@@ -27,6 +29,7 @@
 #include "engine/gl/MeshCache.h"
 #include "engine/gl/OutlinePass.h"
 #include "engine/gl/ScenePass.h"
+#include "engine/gl/ShaderProgram.h"
 #include "engine/gl/SpriteCache.h"
 #include "engine/gl/TextureCache.h"
 #include "engine/gl/UIPass.h"
@@ -43,6 +46,25 @@ namespace {
 const Vec3 kDefaultLightDirection = glm::normalize(Vec3(0.3f, -0.85f, 0.45f));
 constexpr Color kNoCameraColor{0.08f, 0.08f, 0.1f, 1};
 constexpr std::uint64_t kTrimEvery = 120;  // frames between lettings-go of unused GPU copies
+
+// The scene drawn at a smaller size, stretched over the whole target: one triangle past the
+// corners, its texture filtered.
+constexpr const char* kUpscaleVertex = R"(out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* kUpscaleFragment = R"(in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
+float ClampedScale(float scale) {
+    return std::isfinite(scale) ? std::clamp(scale, Renderer::kSmallestRenderScale, 1.0f) : 1.0f;
+}
 
 }  // namespace
 
@@ -76,8 +98,17 @@ struct Renderer::State {
     };
     std::vector<Blended> blended;
     std::vector<std::pair<float, std::size_t>> opaque;
+    std::vector<std::size_t> opaqueOrder;
     std::vector<UIDrawList::Item> canvasItems;
     std::filesystem::path assetsRoot;
+
+    // The smaller target of a render scale below 1, made when first needed.
+    float renderScale = 1;
+    GlObject sceneFramebuffer, sceneColor, sceneDepth, upscaleArray;
+    std::unique_ptr<ShaderProgram> upscale;
+    int sceneWidth = 0, sceneHeight = 0;
+    RenderTarget SceneTarget(const RenderTarget& target);
+    void Upscale(const RenderTarget& target);
 
     explicit State(RendererOptions o)
         : options(std::move(o)),
@@ -85,7 +116,8 @@ struct Renderer::State {
           scene(meshes, textures, options.shadowMapSize, options.shadowDistance),
           outlines(meshes),
           effects(textures),
-          ui(font, sprites) {
+          ui(font, sprites),
+          renderScale(ClampedScale(options.renderScale)) {
         for (std::size_t i = 0; i < options.sortingLayers.size(); ++i)
             layerRanks.emplace(options.sortingLayers[i], static_cast<int>(i));
         if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) deviceName = name;
@@ -166,6 +198,54 @@ void Renderer::State::CollectScene(World& world) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
+RenderTarget Renderer::State::SceneTarget(const RenderTarget& target) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.width) * renderScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.height) * renderScale)));
+    if (!sceneFramebuffer) {
+        sceneFramebuffer = GlObject::Make(GlObject::Kind::Framebuffer);
+        sceneColor = GlObject::Make(GlObject::Kind::Texture);
+        sceneDepth = GlObject::Make(GlObject::Kind::Renderbuffer);
+        upscaleArray = GlObject::Make(GlObject::Kind::VertexArray);
+        upscale = std::make_unique<ShaderProgram>("scene upscale", kUpscaleVertex, kUpscaleFragment);
+    }
+    if (w != sceneWidth || h != sceneHeight) {
+        sceneWidth = w;
+        sceneHeight = h;
+        glBindTexture(GL_TEXTURE_2D, sceneColor.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth.id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer.id());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor.id(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth.id());
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("the scene's framebuffer at the render scale is incomplete");
+    }
+    return {sceneFramebuffer.id(), w, h};
+}
+
+void Renderer::State::Upscale(const RenderTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    upscale->Use();
+    ShaderProgram::Set(upscale->Uniform("uScene"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor.id());
+    glBindVertexArray(upscaleArray.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    // The UI's depth test is off; later cameras' depth does not matter after the scene.
+    glDepthMask(GL_TRUE);
+}
+
 CameraView Renderer::State::ViewOf(const Camera& camera, const RenderTarget& target) {
     CameraView v;
     const DrawnCamera placed = DrawnCamera::Of(camera, poses);
@@ -220,8 +300,9 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
         else opaque.emplace_back(distance, i);
     }
     std::sort(opaque.begin(), opaque.end());
-    scene.BeginLit(frame, view);
-    for (const auto& [distance, i] : opaque) scene.DrawMesh(frame.meshes[i], view, frameNumber, counters);
+    opaqueOrder.clear();
+    for (const auto& [distance, i] : opaque) opaqueOrder.push_back(i);
+    scene.DrawOpaque(frame, opaqueOrder, view, frameNumber, counters);
     const int outlineDraws = outlines.Draw(frame, view, target.height, frameNumber);  // the characters' dark edges
     counters.drawCalls += outlineDraws;
     for (std::size_t i = 0; i < frame.lines.size(); ++i) {
@@ -291,6 +372,8 @@ void Renderer::SetCaption(std::string caption) { state_->caption = std::move(cap
 const std::string& Renderer::caption() const { return state_->caption; }
 const Renderer::Stats& Renderer::stats() const { return state_->stats; }
 const std::string& Renderer::deviceName() const { return state_->deviceName; }
+void Renderer::SetRenderScale(float scale) { state_->renderScale = ClampedScale(scale); }
+float Renderer::renderScale() const { return state_->renderScale; }
 
 void Renderer::Draw(World& world, const RenderTarget& target) {
     State& s = *state_;
@@ -312,7 +395,20 @@ void Renderer::Draw(World& world, const RenderTarget& target) {
         glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (std::size_t i = 0; i < s.frame.cameras.size(); ++i) s.DrawCamera(*s.frame.cameras[i], target, i == 0);
+    // Below a render scale of 1 the cameras draw into a smaller picture, scaled up under the UI.
+    const bool scaled = s.renderScale < 1 && !s.frame.cameras.empty();
+    const RenderTarget sceneTarget = scaled ? s.SceneTarget(target) : target;
+    s.stats.sceneWidth = sceneTarget.width;
+    s.stats.sceneHeight = sceneTarget.height;
+    for (std::size_t i = 0; i < s.frame.cameras.size(); ++i) s.DrawCamera(*s.frame.cameras[i], sceneTarget, i == 0);
+    if (scaled) {
+        s.Upscale(target);
+    } else if (s.sceneFramebuffer) {  // back at the full size: the smaller picture is let go
+        s.sceneFramebuffer.Reset();
+        s.sceneColor.Reset();
+        s.sceneDepth.Reset();
+        s.sceneWidth = s.sceneHeight = 0;
+    }
 
     // The screen's UI over everything, in the screen's pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,6 +15,7 @@ namespace {
 
 // How far behind the covered part casters may stand (tall walls, a character on a ledge).
 constexpr float kCasterReach = 60;
+constexpr float kSideStep = 1;  // metres: the covered box's sides grow and shrink in these
 
 }  // namespace
 
@@ -45,32 +47,30 @@ ShadowMap::ShadowMap(int size) : size_(std::clamp(size, 256, 8192)) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ShadowMap::Fit(const Mat4& cameraToWorld, float fieldOfView, float aspect, float nearPlane, float distance,
-                    const Vec3& lightDirection) {
-    // A sphere around the covered slice of the view: its size does not change as the camera
-    // turns, so the texels keep their world size.
-    const float tanY = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const float tanX = tanY * aspect;
-    const float n = std::max(nearPlane, 0.01f), f = std::max(distance, n + 0.1f);
-    const float mid = (n + f) * 0.5f;
-    const Vec3 centreLocal(0, 0, mid);
-    const Vec3 farCorner(tanX * f, tanY * f, f);
-    const Vec3 nearCorner(tanX * n, tanY * n, n);
-    const float radius = std::ceil(std::max(glm::length(farCorner - centreLocal), glm::length(nearCorner - centreLocal)));
-    const Vec3 centre = Vec3(cameraToWorld * Vec4(centreLocal, 1));
-
-    Vec3 dir = glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
-    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 view = glm::lookAtRH(Vec3(0), dir, up);
-    // Snap the centre, in the light's view, to whole texels.
-    texelWorld_ = 2 * radius / static_cast<float>(size_);
-    Vec3 c = Vec3(view * Vec4(centre, 1));
-    c.x = std::floor(c.x / texelWorld_) * texelWorld_;
-    c.y = std::floor(c.y / texelWorld_) * texelWorld_;
-    // In the light's view the light looks down -z: depth runs from the near side (casters
-    // behind the covered sphere) to its far side.
-    const Mat4 projection = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                            -c.z - radius - kCasterReach, -c.z + radius);
+void ShadowMap::Fit(std::span<const Vec3> covered, const Vec3& lightDirection, const Vec3& forward) {
+    const Vec3 dir = glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : Vec3(0, -1, 0);
+    // The map's up is the camera's way across the light, so a view down a long stage fills it.
+    Vec3 up = forward - dir * glm::dot(forward, dir);
+    if (glm::length(up) < 1e-3f) up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtRH(Vec3(0), dir, glm::normalize(up));
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const Vec3& p : covered) {
+        const Vec3 q = Vec3(view * Vec4(p, 1));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    if (covered.empty()) lo = hi = Vec3(0);
+    // Each side a whole number of steps with room for the snapping below, the corner on whole
+    // texels: the same texels cover the same ground from frame to frame.
+    const auto side = [](float extent) { return kSideStep * (std::floor(extent / kSideStep + 0.5f) + 1); };
+    const float width = side(hi.x - lo.x), height = side(hi.y - lo.y);
+    const float texelX = width / static_cast<float>(size_), texelY = height / static_cast<float>(size_);
+    const float left = std::floor(lo.x / texelX) * texelX, bottom = std::floor(lo.y / texelY) * texelY;
+    texelWorld_ = std::max(texelX, texelY);
+    // In the light's view the light looks down -z: depth runs from the casters before the
+    // covered part (up to kCasterReach nearer the light) to its far side.
+    const Mat4 projection =
+        glm::orthoRH_NO(left, left + width, bottom, bottom + height, -hi.z - kCasterReach, -lo.z + kSideStep);
     lightViewProjection_ = projection * view;
 }
 

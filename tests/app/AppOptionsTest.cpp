@@ -60,6 +60,18 @@ TEST(AppOptionsTest, SafeAreaTakesTheLeftAndRightInsets) {
     }
 }
 
+TEST(AppOptionsTest, RenderScaleIsOneUnlessGiven) {
+    std::string error;
+    const auto none = Parse({"--offscreen"}, error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_EQ(none->renderScale, 1.0f);
+    for (const auto& [text, value] : {std::pair{"0.25", 0.25f}, std::pair{"0.5", 0.5f}, std::pair{"1", 1.0f}}) {
+        const auto o = Parse({"--offscreen", "--render-scale", text}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->renderScale, value);
+    }
+}
+
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
     std::string error;
     const auto o = Parse({"--scene", "InGame", "--frames", "42", "--seed", "4294967295", "--print-tree",
@@ -159,6 +171,11 @@ TEST(AppOptionsTest, BadArgumentsAreRefusedByName) {
         {{"--safe-area", "0,16385"}, "not '0,16385'"},
         {{"--safe-area", "540,540"}, "--safe-area: 540,540 leaves nothing of the screen's 1080 pixels' width"},
         {{"--size", "2400x1080", "--safe-area", "2400,0"}, "2400,0 leaves nothing of the screen's 2400 pixels' width"},
+        {{"--render-scale", "0.2"}, "--render-scale: needs a number from 0.25 to 1 such as 0.5, not '0.2'"},
+        {{"--render-scale", "1.5"}, "not '1.5'"},
+        {{"--render-scale", "half"}, "not 'half'"},
+        {{"--render-scale", "nan"}, "not 'nan'"},
+        {{"--render-scale", "0.5x"}, "not '0.5x'"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -175,7 +192,7 @@ TEST(AppOptionsTest, UsageListsEveryOption) {
     EXPECT_EQ(usage.rfind(AppOptions::UsageLine(), 0), 0u);
     for (const char* option : {"--headless", "--scene NAME", "--frames N", "--seed S", "--print-tree", "--assets DIR",
                                "--data-dir DIR", "--bot", "--matches N", "--stage K", "--save-loop N", "--record FILE", "--input FILE", "--offscreen",
-                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "--safe-area L,R", "-h,--help", "--version"}) {
+                               "--screenshot FILE.png", "--audio-out FILE.wav", "--size WxH", "--safe-area L,R", "--render-scale F", "-h,--help", "--version"}) {
         SCOPED_TRACE(option);
         const std::string line = "\n  " + std::string(option);
         const bool listed = usage.find(line + " ") != std::string::npos || usage.find(line + "\n") != std::string::npos;

@@ -62,7 +62,6 @@ struct WebCanvas::State {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::shared_ptr<DeviceInput> device = std::make_shared<DeviceInput>();
     World* world = nullptr;
-    float renderScale = 1;
     int width = 1, height = 1;   // the drawing buffer, in pixels
     double cssWidth = 1, cssHeight = 1;
     double insetLeft = -1, insetRight = -1;
@@ -153,10 +152,9 @@ struct WebCanvas::State {
     }
 };
 
-WebCanvas::WebCanvas(const char* selector, float renderScale) : state_(std::make_unique<State>()) {
+WebCanvas::WebCanvas(const char* selector) : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.selector = selector;
-    s.renderScale = std::clamp(renderScale, 0.25f, 1.0f);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -213,7 +211,7 @@ void WebCanvas::Attach(World& world) {
     InputState::Of(world).SetSource(std::make_unique<PageInput>(s.device));
     s.insetLeft = s.insetRight = -1;  // the safe area is set anew for this world
     Update();
-    Screen::Of(world).SetDpi(static_cast<float>(96 * emscripten_get_device_pixel_ratio() * s.renderScale));
+    Screen::Of(world).SetDpi(static_cast<float>(96 * emscripten_get_device_pixel_ratio()));
     if (s.hidden) SocialService::Of(world).Cover(true);
 }
 
@@ -223,7 +221,7 @@ void WebCanvas::Update() {
     emscripten_get_element_css_size(s.selector.c_str(), &cssW, &cssH);
     cssW = std::max(cssW, 1.0);
     cssH = std::max(cssH, 1.0);
-    const double ratio = emscripten_get_device_pixel_ratio() * s.renderScale;
+    const double ratio = emscripten_get_device_pixel_ratio();
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     const bool resized = w != s.width || h != s.height;
@@ -246,12 +244,6 @@ void WebCanvas::Update() {
     }
 }
 
-void WebCanvas::SetRenderScale(float scale) {
-    state_->renderScale = std::clamp(scale, 0.25f, 1.0f);
-    Update();
-}
-
-float WebCanvas::renderScale() const { return state_->renderScale; }
 bool WebCanvas::hidden() const { return state_->hidden; }
 gl::RenderTarget WebCanvas::target() const { return {0, state_->width, state_->height}; }
 

@@ -9,8 +9,9 @@ namespace engine {
 class World;
 
 // The game's screen in a browser page: the page's canvas with a WebGL 2 context. The canvas
-// fills the page; its drawing buffer follows the canvas's size at the device pixel ratio times
-// a render scale, so the world's Screen has the canvas's shape. An attached world hears the page:
+// fills the page; its drawing buffer follows the canvas's size at the device pixel ratio, so the
+// world's Screen has the canvas's shape (a slow device draws the scene smaller through the
+// renderer's render scale, the UI keeping every pixel). An attached world hears the page:
 // touches are fingers with their own ids (the mouse is the first finger's stand-in, as on the
 // desktop), and none of them scrolls, zooms, selects or opens a menu; the page's safe-area
 // insets are the Screen's safe area; the page hidden covers the game (the social service's hide
@@ -23,7 +24,7 @@ public:
     };
 
     // `selector` names the canvas element ("#canvas"). Throws NoWebGL2.
-    explicit WebCanvas(const char* selector, float renderScale = 1);
+    explicit WebCanvas(const char* selector);
     ~WebCanvas();
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
@@ -32,9 +33,6 @@ public:
     void Attach(World& world);
     // Before a frame: the canvas's size and insets, and whether the page is hidden.
     void Update();
-    // The share of the device's pixels the frame is drawn at (1: every pixel).
-    void SetRenderScale(float scale);
-    float renderScale() const;
     bool hidden() const;
     gl::RenderTarget target() const;
 
