@@ -32,31 +32,33 @@ done_with() {
   local cpu=$(($(children_ticks) - started))
   echo "web-deps: $1 built (CPU $((cpu / ticks)).$((cpu % ticks * 10 / ticks)) s)" >&2
 }
-cmake_lib() {  # cmake_lib NAME SOURCE-DIR [CMAKE-ARGS...] [-- TARGETS...]: all targets without any
-  local name=$1 dir=$2 args=() targets=()
+cmake_lib() {  # cmake_lib NAME SOURCE-DIR [CMAKE-ARGS...]: builds and installs it
+  local name=$1 dir=$2
   shift 2
-  while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
-  [ $# -gt 0 ] && shift && targets=("$@")
   rm -rf "$work/$name"
   emcmake cmake -S "$dir" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "${args[@]}" >"$work/$name.log"
-  if [ ${#targets[@]} -gt 0 ]; then
-    cmake --build "$work/$name" -j "$jobs" --target "${targets[@]}" >>"$work/$name.log"
-  else
-    cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log"
-    cmake --install "$work/$name" >>"$work/$name.log"
-  fi
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log"
+  cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log"
+  cmake --install "$work/$name" >>"$work/$name.log"
 }
 
+# Bullet: the three libraries the engine links, each compiled from the one file that includes
+# all of its sources (Bullet's own btLinearMathAll.cpp and the like), with the definitions of
+# its CMake build; their headers in the layout of Debian's package.
 if ! built bullet; then
   dir=$(source_of bullet)
-  cmake_lib bullet "$dir" -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
-    -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_CMAKE_FILES=OFF \
-    -DUSE_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD=OFF -- LinearMath BulletCollision BulletDynamics
-  # The three libraries the engine links and their headers, in the layout of Debian's package.
-  mkdir -p "$prefix/lib" "$prefix/include/bullet"
-  find "$work/bullet/src" -name '*.a' -exec cp {} "$prefix/lib/" \;
+  rm -rf "$work/bullet" && mkdir -p "$work/bullet" "$prefix/lib" "$prefix/include/bullet"
+  pids=()
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    em++ -O3 -DNDEBUG -DBT_USE_EGL -DNO_OPENGL3 -DSKIP_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD -I"$dir/src" -w \
+      -c "$dir/src/bt${lib}All.cpp" -o "$work/bullet/$lib.o" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    rm -f "$prefix/lib/lib$lib.a"
+    emar rcs "$prefix/lib/lib$lib.a" "$work/bullet/$lib.o"
+  done
   (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   done_with bullet
 fi
