@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libstb-dev fonts-dejavu-core
   libopenal-dev libsndfile1-dev
   libcli11-dev libimgui-dev
-  nlohmann-json3-dev libssl-dev libicu-dev libsqlite3-dev
+  nlohmann-json3-dev libmbedtls-dev libutf8proc-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # The sanitizer build and the fuzz targets: clang, its runtimes (libFuzzer among them) and
   # the symbolizer that puts file and line into their reports.

@@ -18,33 +18,47 @@ jobs=$(nproc)
 export CFLAGS="-O2" CXXFLAGS="-O2"
 
 source_of() { bash scripts/debian-source.sh "$1" "$src"; }
-built() { [ -f "$stamps/$1" ]; }
-done_with() { touch "$stamps/$1"; echo "web-deps: $1 built" >&2; }
-cmake_lib() {  # cmake_lib NAME SOURCE-DIR [CMAKE-ARGS...] [-- TARGETS...]: all targets without any
-  local name=$1 dir=$2 args=() targets=()
+# CPU time (user+sys) of the finished children, in clock ticks: what each library's build cost.
+ticks=$(getconf CLK_TCK)
+children_ticks() {
+  local stat fields
+  read -r stat </proc/$$/stat
+  read -r -a fields <<<"${stat##*) }"  # from field 3 on: cutime and cstime are fields 16 and 17
+  echo $((fields[13] + fields[14]))
+}
+built() { [ -f "$stamps/$1" ] || { started=$(children_ticks); return 1; }; }
+done_with() {
+  touch "$stamps/$1"
+  local cpu=$(($(children_ticks) - started))
+  echo "web-deps: $1 built (CPU $((cpu / ticks)).$((cpu % ticks * 10 / ticks)) s)" >&2
+}
+cmake_lib() {  # cmake_lib NAME SOURCE-DIR [CMAKE-ARGS...]: builds and installs it
+  local name=$1 dir=$2
   shift 2
-  while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
-  [ $# -gt 0 ] && shift && targets=("$@")
   rm -rf "$work/$name"
   emcmake cmake -S "$dir" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "${args[@]}" >"$work/$name.log"
-  if [ ${#targets[@]} -gt 0 ]; then
-    cmake --build "$work/$name" -j "$jobs" --target "${targets[@]}" >>"$work/$name.log"
-  else
-    cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log"
-    cmake --install "$work/$name" >>"$work/$name.log"
-  fi
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log"
+  cmake --build "$work/$name" -j "$jobs" >>"$work/$name.log"
+  cmake --install "$work/$name" >>"$work/$name.log"
 }
 
+# Bullet: the three libraries the engine links, each compiled from the one file that includes
+# all of its sources (Bullet's own btLinearMathAll.cpp and the like), with the definitions of
+# its CMake build; their headers in the layout of Debian's package.
 if ! built bullet; then
   dir=$(source_of bullet)
-  cmake_lib bullet "$dir" -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
-    -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_CMAKE_FILES=OFF \
-    -DUSE_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD=OFF -- LinearMath BulletCollision BulletDynamics
-  # The three libraries the engine links and their headers, in the layout of Debian's package.
-  mkdir -p "$prefix/lib" "$prefix/include/bullet"
-  find "$work/bullet/src" -name '*.a' -exec cp {} "$prefix/lib/" \;
+  rm -rf "$work/bullet" && mkdir -p "$work/bullet" "$prefix/lib" "$prefix/include/bullet"
+  pids=()
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    em++ -O3 -DNDEBUG -DBT_USE_EGL -DNO_OPENGL3 -DSKIP_SOFT_BODY_MULTI_BODY_DYNAMICS_WORLD -I"$dir/src" -w \
+      -c "$dir/src/bt${lib}All.cpp" -o "$work/bullet/$lib.o" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    rm -f "$prefix/lib/lib$lib.a"
+    emar rcs "$prefix/lib/lib$lib.a" "$work/bullet/$lib.o"
+  done
   (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   done_with bullet
 fi
@@ -75,41 +89,36 @@ if ! built sqlite; then
   done_with sqlite
 fi
 
-# OpenSSL 3: only libcrypto, generic C code with no threads, sockets or engines.
-if ! built openssl; then
-  dir=$(source_of openssl)
-  rm -rf "$work/openssl" && cp -a "$dir" "$work/openssl"
-  (cd "$work/openssl" &&
-    CC=emcc AR=emar RANLIB=emranlib CFLAGS="-O2" ./Configure linux-generic32 no-asm no-threads no-shared \
-      no-dso no-engine no-tests no-sock no-ui-console no-afalgeng no-async \
-      -DOPENSSL_NO_SECURE_MEMORY --prefix="$prefix" --libdir=lib >"$work/openssl.log" &&
-    make -j "$jobs" build_generated >>"$work/openssl.log" && make -j "$jobs" libcrypto.a >>"$work/openssl.log")
+# Mbed TLS: only the files of what the engine uses (HMAC-SHA256, MD5, AES-CBC, Base64), with
+# a configuration of just those (cmake/web/mbedtls-config.h, installed as its config.h so the
+# game's code sees the same one).
+if ! built mbedtls; then
+  dir=$(source_of mbedtls)
+  rm -rf "$work/mbedtls" && mkdir -p "$work/mbedtls/include/mbedtls"
+  cp cmake/web/mbedtls-config.h "$work/mbedtls/include/mbedtls/config.h"
+  objects=()
+  for f in aes md md5 sha256 base64 constant_time platform_util; do
+    emcc -O2 -I"$work/mbedtls/include" -I"$dir/include" -c "$dir/library/$f.c" -o "$work/mbedtls/$f.o"
+    objects+=("$work/mbedtls/$f.o")
+  done
   mkdir -p "$prefix/lib" "$prefix/include"
-  cp "$work/openssl/libcrypto.a" "$prefix/lib/"
-  cp -r "$work/openssl/include/openssl" "$prefix/include/"
-  done_with openssl
+  rm -f "$prefix/lib/libmbedcrypto.a"
+  emar rcs "$prefix/lib/libmbedcrypto.a" "${objects[@]}"
+  cp -r "$dir/include/mbedtls" "$prefix/include/"
+  cp cmake/web/mbedtls-config.h "$prefix/include/mbedtls/config.h"
+  done_with mbedtls
 fi
 
-# ICU 72: its build runs its own tools, so a native build comes first; the cross build then
-# takes the common library (character properties, case mapping, NFC, which need no data file).
-if ! built icu; then
-  dir=$(source_of icu)
-  rm -rf "$work/icu-native" "$work/icu"
-  mkdir -p "$work/icu-native" "$work/icu"
-  (cd "$work/icu-native" && "$dir/source/configure" --disable-tests --disable-samples --disable-extras \
-      --disable-icuio --disable-layoutex >"$work/icu.log" && make -j "$jobs" >>"$work/icu.log")
-  mkdir -p "$work/icu/lib"  # where its makefiles put the archives, made by the top-level build only
-  (cd "$work/icu" && emconfigure "$dir/source/configure" --host=i686-pc-linux-gnu \
-      --with-cross-build="$work/icu-native" --enable-static --disable-shared --disable-tools \
-      --disable-dyload --disable-tests --disable-samples --disable-extras --disable-icuio \
-      --disable-layoutex --with-data-packaging=static --prefix="$prefix" >>"$work/icu.log" &&
-    emmake make -j "$jobs" -C common >>"$work/icu.log" && emmake make -j "$jobs" -C stubdata >>"$work/icu.log")
+# utf8proc: one source file with its Unicode tables (categories, case mapping, NFC).
+if ! built utf8proc; then
+  dir=$(source_of utf8proc)
+  rm -rf "$work/utf8proc" && mkdir -p "$work/utf8proc"
+  emcc -O2 -DUTF8PROC_STATIC -c "$dir/utf8proc.c" -o "$work/utf8proc/utf8proc.o"
   mkdir -p "$prefix/lib" "$prefix/include"
-  cp "$work/icu/lib/libicuuc.a" "$prefix/lib/"
-  # The stub data (no data file: properties, case mapping and NFC are built into the code).
-  cp "$(find "$work/icu/lib" "$work/icu/stubdata" -name libicudata.a | head -n 1)" "$prefix/lib/"
-  cp -r "$dir/source/common/unicode" "$prefix/include/"
-  done_with icu
+  rm -f "$prefix/lib/libutf8proc.a"
+  emar rcs "$prefix/lib/libutf8proc.a" "$work/utf8proc/utf8proc.o"
+  cp "$dir/utf8proc.h" "$prefix/include/"
+  done_with utf8proc
 fi
 
 # Dear ImGui: its sources are compiled with the game; here they are only put in place.

@@ -3,7 +3,8 @@
 # browser's file systems), and the header-only libraries from the machine's Debian packages.
 # The imported targets carry the desktop build's names, so the engine links the same list.
 set(SPLATDASH_WEB_PREFIX "" CACHE PATH "Where scripts/web-deps.sh installed the browser build's libraries")
-if(NOT SPLATDASH_WEB_PREFIX OR NOT EXISTS "${SPLATDASH_WEB_PREFIX}/lib/libBulletDynamics.a")
+if(NOT SPLATDASH_WEB_PREFIX OR NOT EXISTS "${SPLATDASH_WEB_PREFIX}/lib/libBulletDynamics.a"
+   OR NOT EXISTS "${SPLATDASH_WEB_PREFIX}/lib/libutf8proc.a")
   message(FATAL_ERROR "SPLATDASH_WEB_PREFIX '${SPLATDASH_WEB_PREFIX}' holds no browser libraries: run scripts/web-deps.sh")
 endif()
 set(web_prefix "${SPLATDASH_WEB_PREFIX}")
@@ -36,10 +37,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 splat_web_library(nlohmann_json::nlohmann_json INCLUDES "${web_headers}")
 splat_web_library(glm::glm INCLUDES "${web_headers}")
 splat_web_library(CLI11::CLI11 INCLUDES "${web_headers}")
-splat_web_library(OpenSSL::Crypto INCLUDES "${web_prefix}/include" LIBS "${web_prefix}/lib/libcrypto.a")
-splat_web_library(ICU::uc INCLUDES "${web_prefix}/include"
-  LIBS "${web_prefix}/lib/libicuuc.a;${web_prefix}/lib/libicudata.a")
-add_library(ICU::i18n INTERFACE IMPORTED GLOBAL)
+splat_web_library(MbedTLS::mbedcrypto INCLUDES "${web_prefix}/include" LIBS "${web_prefix}/lib/libmbedcrypto.a")
+splat_web_library(PkgConfig::UTF8PROC INCLUDES "${web_prefix}/include" LIBS "${web_prefix}/lib/libutf8proc.a")
 splat_web_library(SQLite::SQLite3 INCLUDES "${web_prefix}/include" LIBS "${web_prefix}/lib/libsqlite3.a")
 splat_web_library(PkgConfig::BULLET INCLUDES "${web_prefix}/include/bullet"
   LIBS "${web_prefix}/lib/libBulletDynamics.a;${web_prefix}/lib/libBulletCollision.a;${web_prefix}/lib/libLinearMath.a")

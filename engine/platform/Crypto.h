@@ -1,6 +1,6 @@
 #pragma once
-// Digests, ciphers and secure random values on OpenSSL. Failures throw CryptoError with a
-// message that names the operation and the reason.
+// Digests and ciphers on Mbed TLS, secure random values from the system. Failures throw
+// CryptoError with a message that names the operation and the reason.
 #include <array>
 #include <cstdint>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "engine/platform/Encoding.h"
 
-#include <openssl/evp.h>
+#include <mbedtls/base64.h>
 
 namespace engine {
 
@@ -17,10 +17,13 @@ std::string Encoding::ToHex(const std::uint8_t* data, std::size_t size) {
 
 std::string Encoding::Base64Encode(const Bytes& bytes) {
     if (bytes.empty()) return {};
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                        static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(written));
+    // Room for the text and the terminating NUL Mbed TLS writes after it.
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    std::size_t written = 0;
+    if (mbedtls_base64_encode(reinterpret_cast<unsigned char*>(out.data()), out.size(), &written, bytes.data(),
+                              bytes.size()) != 0)
+        throw EncodingError("Base64: " + std::to_string(bytes.size()) + " bytes do not encode");
+    out.resize(written);
     return out;
 }
 
@@ -39,12 +42,12 @@ Bytes Encoding::Base64Decode(std::string_view text) {
     for (std::size_t i = 0; i < text.size() - padding; ++i)
         if (!IsBase64Char(text[i]))
             throw EncodingError("Base64 text has an invalid character at position " + std::to_string(i));
-    // OpenSSL decodes the padding as zero bytes; they are cut off below.
     Bytes out(3 * (text.size() / 4));
-    const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0) throw EncodingError("Base64 text does not decode");
-    out.resize(static_cast<std::size_t>(written) - padding);
+    std::size_t written = 0;
+    if (mbedtls_base64_decode(out.data(), out.size(), &written, reinterpret_cast<const unsigned char*>(text.data()),
+                              text.size()) != 0)
+        throw EncodingError("Base64 text does not decode");
+    out.resize(written);
     return out;
 }
 

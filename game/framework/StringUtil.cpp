@@ -1,7 +1,6 @@
 #include "game/framework/StringUtil.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,18 +14,17 @@ namespace {
 // The first character in upper or lower case (culture-invariant), the rest unchanged.
 std::string WithFirstCase(std::string_view text, bool upper) {
     if (text.empty()) return std::string(text);
-    int32_t i = 0;
-    UChar32 c = 0;
-    U8_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
-    if (c < 0) return std::string(text);  // ill-formed bytes are left as they are
-    const UChar32 mapped = upper ? u_toupper(c) : u_tolower(c);
-    char buffer[U8_MAX_LENGTH];
-    int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(buffer, length, U8_MAX_LENGTH, mapped, error);
-    if (error) return std::string(text);
-    std::string out(buffer, static_cast<std::size_t>(length));
-    out.append(text.substr(static_cast<std::size_t>(i)));
+    utf8proc_int32_t c = 0;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes, static_cast<utf8proc_ssize_t>(text.size()), &c);
+    if (length <= 0) return std::string(text);  // ill-formed bytes are left as they are
+    // Unicode's simple case mappings. U+00DF (sharp s) has no simple upper case; utf8proc gives
+    // it U+1E9E, which only its full mapping (to "SS") would replace, so it stays as it is.
+    const utf8proc_int32_t mapped = upper ? (c == 0xDF ? c : utf8proc_toupper(c)) : utf8proc_tolower(c);
+    utf8proc_uint8_t buffer[4];
+    const utf8proc_ssize_t mappedLength = utf8proc_encode_char(mapped, buffer);
+    std::string out(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(mappedLength));
+    out.append(text.substr(static_cast<std::size_t>(length)));
     return out;
 }
 

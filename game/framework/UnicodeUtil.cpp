@@ -1,124 +1,147 @@
 #include "game/framework/UnicodeUtil.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
+#include <utf8proc.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 namespace app_system {
 namespace {
 
-// ICU's data ships with the library; a failure here means a broken installation.
-[[noreturn]] void Fail(const char* what, UErrorCode status) {
-    throw std::runtime_error(std::string("UnicodeUtil: ") + what + ": " + u_errorName(status));
-}
+bool IsSurrogateUnit(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+bool IsLeadUnit(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsTrailUnit(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // UTF-8 to UTF-16 that keeps what it cannot read: an encoded surrogate half becomes that half,
 // any other ill-formed byte a lone low surrogate, so the filter sees and drops it.
-icu::UnicodeString DecodeUtf8(std::string_view text) {
-    icu::UnicodeString out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+std::u16string DecodeUtf8(std::string_view text) {
+    std::u16string out;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
         if (bytes[i] == 0xED && i + 2 < n && (bytes[i + 1] & 0xE0) == 0xA0 && (bytes[i + 2] & 0xC0) == 0x80) {
-            out.append(static_cast<char16_t>(0xD000 | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F)));
+            out.push_back(static_cast<char16_t>(0xD000 | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F)));
             i += 3;
             continue;
         }
-        int32_t next = static_cast<int32_t>(i);
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, static_cast<int32_t>(n), c);
-        if (c < 0) {
-            out.append(static_cast<char16_t>(0xDC00 | bytes[i]));
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t length = utf8proc_iterate(bytes + i, static_cast<utf8proc_ssize_t>(n - i), &c);
+        if (length <= 0) {
+            out.push_back(static_cast<char16_t>(0xDC00 | bytes[i]));
             i += 1;
-        } else {
-            out.append(c);
-            i = static_cast<std::size_t>(next);
+            continue;
         }
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += static_cast<std::size_t>(length);
     }
     return out;
 }
 
-std::string ToUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+// The character at text[at] (a lead and trail surrogate make one; a lone half is itself), and
+// where the next one starts.
+char32_t NextCharacter(const std::u16string& text, std::size_t& at) {
+    const char32_t u = text[at++];
+    if (IsLeadUnit(u) && at < text.size() && IsTrailUnit(text[at]))
+        return 0x10000 + ((u - 0xD800) << 10) + (text[at++] - 0xDC00);
+    return u;
 }
 
-bool IsMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
+std::string ToUtf8(char32_t c) {
+    utf8proc_uint8_t buffer[4];
+    const utf8proc_ssize_t length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buffer);
+    return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
 
-bool IsUnwanted(const icu::UnicodeString& element, const UnicodeUtil::MatchDelegate& isAdditionalMatch) {
-    if (element.length() > 1) return true;
-    const UChar32 c = element.charAt(0);
-    if (U16_IS_SURROGATE(c)) return true;
+utf8proc_category_t Category(char32_t c) {
+    if (IsSurrogateUnit(c)) return UTF8PROC_CATEGORY_CS;
+    return utf8proc_category(static_cast<utf8proc_int32_t>(c));
+}
+
+bool IsMark(char32_t c) {
+    const utf8proc_category_t g = Category(c);
+    return g == UTF8PROC_CATEGORY_MN || g == UTF8PROC_CATEGORY_MC || g == UTF8PROC_CATEGORY_ME;
+}
+
+bool IsUnwanted(const std::u16string& element, const UnicodeUtil::MatchDelegate& isAdditionalMatch) {
+    if (element.size() > 1) return true;
+    const char32_t c = element[0];
+    if (IsSurrogateUnit(c)) return true;
     if (IsMark(c)) return true;
     if (c >= 0x2600 && c <= 0x27BF) return true;
-    return isAdditionalMatch && isAdditionalMatch(ToUtf8(element));
+    return isAdditionalMatch && isAdditionalMatch(ToUtf8(c));
 }
 
 // Whether marks that follow c belong to it. Controls, format characters, unassigned code
 // points, surrogates and marks themselves carry none: a mark after them stands alone.
-bool TakesMarks(UChar32 c) {
-    const uint32_t mask = U_GET_GC_MASK(c);
-    return (mask & (U_GC_M_MASK | U_GC_CC_MASK | U_GC_CF_MASK | U_GC_CN_MASK | U_GC_CS_MASK)) == 0;
+bool TakesMarks(char32_t c) {
+    switch (Category(c)) {
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_MC:
+        case UTF8PROC_CATEGORY_ME:
+        case UTF8PROC_CATEGORY_CC:
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_CN:
+        case UTF8PROC_CATEGORY_CS: return false;
+        default: return true;
+    }
 }
 
 // Calls visit(element) for each text element in order until it returns false. An element is
 // one character (a surrogate pair counts as one) with the combining marks that follow it.
-// Deliberately not ICU's grapheme clusters: those also join CR LF, a letter with a following
-// joiner and Hangul jamo runs, which would make the filter drop line breaks and letters.
+// Deliberately not grapheme clusters: those also join CR LF, a letter with a following joiner
+// and Hangul jamo runs, which would make the filter drop line breaks and letters.
 template <class Visit>
-void ForEachElement(const icu::UnicodeString& text, Visit&& visit) {
-    const int32_t n = text.length();
-    for (int32_t start = 0; start < n;) {
-        int32_t end = start;
-        UChar32 c = 0;
-        U16_NEXT(text.getBuffer(), end, n, c);
+void ForEachElement(const std::u16string& text, Visit&& visit) {
+    const std::size_t n = text.size();
+    for (std::size_t start = 0; start < n;) {
+        std::size_t end = start;
+        const char32_t c = NextCharacter(text, end);
         if (TakesMarks(c)) {
-            for (int32_t next = end; next < n;) {
-                UChar32 m = 0;
-                U16_NEXT(text.getBuffer(), next, n, m);
-                if (!IsMark(m)) break;
+            for (std::size_t next = end; next < n;) {
+                if (!IsMark(NextCharacter(text, next))) break;
                 end = next;
             }
         }
-        if (!visit(icu::UnicodeString(text, start, end - start))) return;
+        if (!visit(text.substr(start, end - start))) return;
         start = end;
     }
 }
 
-const icu::Normalizer2& Nfc() {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || !nfc) Fail("no NFC data", status);
-    return *nfc;
+// Normalisation form C of one character, as UTF-8.
+std::string Nfc(char32_t c) {
+    const std::string utf8 = ToUtf8(c);
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
+                     &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+    if (length < 0)
+        throw std::runtime_error(std::string("UnicodeUtil: NFC failed: ") + utf8proc_errmsg(length));
+    return std::string(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
 std::string UnicodeUtil::TrimSurrogate(std::string_view text, const MatchDelegate& isAdditionalMatchDelegate) {
     if (text.empty()) return std::string(text);
-    const icu::Normalizer2& nfc = Nfc();
-    icu::UnicodeString kept;
-    ForEachElement(DecodeUtf8(text), [&](const icu::UnicodeString& element) {
-        if (!IsUnwanted(element, isAdditionalMatchDelegate)) {
-            UErrorCode status = U_ZERO_ERROR;
-            kept.append(nfc.normalize(element, status));
-            if (U_FAILURE(status)) Fail("NFC failed", status);
-        }
+    std::string kept;
+    ForEachElement(DecodeUtf8(text), [&](const std::u16string& element) {
+        if (!IsUnwanted(element, isAdditionalMatchDelegate)) kept += Nfc(element[0]);
         return true;
     });
-    return ToUtf8(kept);
+    return kept;
 }
 
 bool UnicodeUtil::IsContainSurrogate(std::string_view text, const MatchDelegate& isAdditionalMatchDelegate) {
     if (text.empty()) return false;
     bool found = false;
-    ForEachElement(DecodeUtf8(text), [&](const icu::UnicodeString& element) {
+    ForEachElement(DecodeUtf8(text), [&](const std::u16string& element) {
         found = IsUnwanted(element, isAdditionalMatchDelegate);
         return !found;
     });

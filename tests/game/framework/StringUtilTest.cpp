@@ -28,6 +28,9 @@ TEST(StringUtilTest, SnakeCaseConversions) {
     EXPECT_EQ(StringUtil::SnakeToLowerCamel("_foo"), "foo");
     EXPECT_EQ(StringUtil::SnakeToUpperCamel("\xC3\xA9t\xC3\xA9_x", ""), "\xC3\x89t\xC3\xA9X")
         << "non-ASCII first letter";
+    // Simple case mappings only: sharp s has no single upper-case letter, the dz digraph does.
+    EXPECT_EQ(StringUtil::SnakeToUpperCamel("\xC3\x9F" "a_\xC7\x86", ""), "\xC3\x9F" "a\xC7\x84");
+    EXPECT_EQ(StringUtil::SnakeToLowerCamel("\xC7\x85_x"), "\xC7\x86X");
     EXPECT_EQ(StringUtil::SnakeToUpperCamel("", "-"), "");
     EXPECT_EQ(StringUtil::SnakeToLowerCamel(""), "");
 }
