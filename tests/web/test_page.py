@@ -74,8 +74,8 @@ def play_bot_attempt(browser, seed, query="matches=1"):
     return attempt_lines(page)
 
 
-BUTTON = 0x3F444E  # the HUD buttons' dark slate
-MINIMAP = 0x758390  # the minimap's lighter slate
+BUTTON = 0x383845  # the top bar's dark Retry button
+MINIMAP = 0xD9D4CC  # the floor pieces on the minimap's slim track
 
 
 def box_of(rows, colour, top_part, left, right):
@@ -103,7 +103,7 @@ def retry_box(rows):
 
 
 def minimap_box(rows):
-    """The minimap's backing at the top right."""
+    """The minimap's stage outline at the top right."""
     return box_of(rows, MINIMAP, 1 / 3, 1 / 2, 1)
 
 
