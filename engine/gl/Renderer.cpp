@@ -26,6 +26,7 @@
 #include "engine/gl/GlObject.h"
 #include "engine/gl/MeshCache.h"
 #include "engine/gl/ScenePass.h"
+#include "engine/gl/SkyPass.h"
 #include "engine/gl/SpriteCache.h"
 #include "engine/gl/TextureCache.h"
 #include "engine/gl/UIPass.h"
@@ -52,6 +53,7 @@ struct Renderer::State {
     SpriteCache sprites;
     FontAtlas font;
     ScenePass scene;
+    SkyPass sky;
     EffectPass effects;
     UIPass ui;
     FrameScene frame;
@@ -220,6 +222,12 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     std::sort(opaque.begin(), opaque.end());
     scene.BeginLit(frame, view);
     for (const auto& [distance, i] : opaque) scene.DrawMesh(frame.meshes[i], view, frameNumber, counters);
+    bool litReady = true;
+    if (first && camera.clearFlags == CameraClearFlags::Sky) {  // what the opaque meshes left uncovered
+        sky.Draw(camera, view);
+        ++counters.drawCalls;
+        litReady = false;
+    }
     for (std::size_t i = 0; i < frame.lines.size(); ++i) {
         const FrameScene::LineItem& l = frame.lines[i];
         if (view.SeesLayer(l.layer))
@@ -239,7 +247,6 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    bool litReady = true;
     for (const Blended& b : blended) {
         switch (b.kind) {
             case Blended::kMesh:
