@@ -25,8 +25,10 @@ uniform float uNormalOffset;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPosition;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vec3 n = normalize(uNormalMatrix * aNormal);
     vNormal = n;
     vUv = aUv;
@@ -39,7 +41,9 @@ void main() {
 constexpr const char* kLitFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPosition;
+in vec3 vWorld;
 uniform vec4 uColor;
+uniform vec3 uPattern;  // the checker's darkening, its squares per metre, the sides' darkening
 uniform sampler2D uTexture;
 uniform float uHasTexture;
 uniform sampler2DShadow uShadowMap;
@@ -64,13 +68,27 @@ float Lit() {
     sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
     return sum * 0.25;
 }
+// 1 on every other square of a unit grid, 0 on the rest, box-filtered over the pixel's
+// footprint so that far squares fade to grey instead of flickering.
+float Checker(vec2 q) {
+    vec2 w = fwidth(q) + 1e-4;
+    vec2 i = 2.0 * (abs(fract((q - 0.5 * w) * 0.5) - 0.5) - abs(fract((q + 0.5 * w) * 0.5) - 0.5)) / w;
+    return 0.5 - 0.5 * i.x * i.y;
+}
 void main() {
     vec3 albedo = uColor.rgb;
+    vec3 n = normalize(vNormal);
+    if (uPattern.x > 0.0 || uPattern.z > 0.0) {
+        // Squares on the plane the face mostly lies in, fixed in the world, so they stream past.
+        vec3 a = abs(n);
+        vec2 q = (a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy)) * uPattern.y;
+        albedo *= (1.0 - uPattern.x * Checker(q)) * (1.0 - uPattern.z * (1.0 - smoothstep(0.5, 0.8, a.y)));
+    }
     if (uHasTexture > 0.5) {
         vec4 paint = texture(uTexture, vUv);
         albedo = mix(albedo, paint.rgb, paint.a);
     }
-    float facing = max(dot(normalize(vNormal), uToLight), 0.0);
+    float facing = max(dot(n, uToLight), 0.0);
     float shadow = facing > 0.0 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
     vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * facing * shadow * uLightColor;
     fragColor = vec4(albedo * light, uColor.a);
@@ -85,6 +103,13 @@ void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
 
 constexpr const char* kDepthFragment = R"(void main() {}
 )";
+
+// The lit shader's uPattern for a material: no checker where its squares have no size.
+Vec3 PatternOf(const Material& m) {
+    const bool squares = m.patternScale > 0 && std::isfinite(m.patternScale);
+    return {squares ? std::clamp(m.pattern, 0.0f, 1.0f) : 0.0f, squares ? 1.0f / m.patternScale : 1.0f,
+            std::clamp(m.sideShade, 0.0f, 1.0f)};
+}
 
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -103,7 +128,7 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, int shadowMapSiz
           lit_.Uniform("uLightViewProjection"), lit_.Uniform("uNormalOffset"), lit_.Uniform("uColor"),
           lit_.Uniform("uTexture"),        lit_.Uniform("uHasTexture"),    lit_.Uniform("uShadowMap"),
           lit_.Uniform("uShadowStrength"), lit_.Uniform("uShadowTexel"),   lit_.Uniform("uToLight"),
-          lit_.Uniform("uLightColor"),     lit_.Uniform("uAmbient")};
+          lit_.Uniform("uLightColor"),     lit_.Uniform("uAmbient"),       lit_.Uniform("uPattern")};
     depthModel_ = depth_.Uniform("uModel");
     depthViewProjection_ = depth_.Uniform("uViewProjection");
     // A one-texel white texture stands in where a material has none, so the shadow sampler
@@ -183,6 +208,7 @@ void ScenePass::DrawMesh(const FrameScene::MeshItem& item, const CameraView& vie
     ShaderProgram::Set(u_.normalMatrix, glm::transpose(glm::inverse(linear)));
     ShaderProgram::Set(u_.color, Vec4(c.r, c.g, c.b, c.a));
     ShaderProgram::Set(u_.hasTexture, texture ? 1.0f : 0.0f);
+    ShaderProgram::Set(u_.pattern, m ? PatternOf(*m) : Vec3(0, 1, 0));
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_.id());
     glBindVertexArray(gpu->vertexArray.id());
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -43,7 +43,7 @@ private:
     bool shadowsReady_ = false;
     struct {
         int model, normalMatrix, viewProjection, lightViewProjection, normalOffset, color, texture, hasTexture,
-            shadowMap, shadowStrength, shadowTexel, toLight, lightColor, ambient;
+            shadowMap, shadowStrength, shadowTexel, toLight, lightColor, ambient, pattern;
     } u_{};
     int depthModel_ = -1, depthViewProjection_ = -1;
 };

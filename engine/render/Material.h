@@ -16,8 +16,18 @@ public:
     Color color = Color::White();
     std::shared_ptr<Texture> texture;  // drawn over the colour by its own alpha (paint); none: colour only
     std::string assetPath;             // set for materials loaded from assets/materials
+    // A pattern in world space, for the stage's own pieces: `pattern` darkens every other square
+    // of `patternScale` metres by that share (a faint checker that shows speed on a floor; 1 gives
+    // black and white checks), `sideShade` darkens the faces that do not face up by that share
+    // (a floor's edges stand out from its top). Both are kept within [0, 1] when drawn.
+    float pattern = 0;
+    float patternScale = 1;  // 0 or less: no checker
+    float sideShade = 0;
 
-    static void DeclareFields(FieldList<Material>& f) { f.Add("name", &Material::name).Add("color", &Material::color); }
+    static void DeclareFields(FieldList<Material>& f) {
+        f.Add("name", &Material::name).Add("color", &Material::color);
+        f.Add("pattern", &Material::pattern).Add("patternScale", &Material::patternScale).Add("sideShade", &Material::sideShade);
+    }
 };
 
 // Material fields: an asset path ("materials/Body", loaded and shared within the world), an
