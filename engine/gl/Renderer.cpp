@@ -201,7 +201,7 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     if (first) {
-        const Color& bg = camera.backgroundColor;
+        const Color bg = camera.clearFlags == CameraClearFlags::Sky ? SkyPass::ClearColor(camera) : camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {

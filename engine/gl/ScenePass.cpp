@@ -22,16 +22,20 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
+uniform vec3 uPattern;  // the checker's darkening, its squares per metre, the sides' darkening
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPosition;
-out vec3 vWorld;
+out vec3 vPattern;      // the checker's plane in squares; the face's share of light left by the side shade
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vec3 n = normalize(uNormalMatrix * aNormal);
     vNormal = n;
     vUv = aUv;
+    // Squares on the plane the face mostly lies in, fixed in the world, so they stream past.
+    vec3 a = abs(n);
+    vec2 q = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+    vPattern = vec3(q * uPattern.y, 1.0 - uPattern.z * (1.0 - smoothstep(0.5, 0.8, a.y)));
     // Looked up a little off the surface, so a surface does not shadow itself.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
@@ -41,9 +45,9 @@ void main() {
 constexpr const char* kLitFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPosition;
-in vec3 vWorld;
+in vec3 vPattern;
 uniform vec4 uColor;
-uniform vec3 uPattern;  // the checker's darkening, its squares per metre, the sides' darkening
+uniform vec3 uPattern;
 uniform sampler2D uTexture;
 uniform float uHasTexture;
 uniform sampler2DShadow uShadowMap;
@@ -68,21 +72,12 @@ float Lit() {
     sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
     return sum * 0.25;
 }
-// 1 on every other square of a unit grid, 0 on the rest, box-filtered over the pixel's
-// footprint so that far squares fade to grey instead of flickering.
-float Checker(vec2 q) {
-    vec2 w = fwidth(q) + 1e-4;
-    vec2 i = 2.0 * (abs(fract((q - 0.5 * w) * 0.5) - 0.5) - abs(fract((q + 0.5 * w) * 0.5) - 0.5)) / w;
-    return 0.5 - 0.5 * i.x * i.y;
-}
 void main() {
     vec3 albedo = uColor.rgb;
     vec3 n = normalize(vNormal);
     if (uPattern.x > 0.0 || uPattern.z > 0.0) {
-        // Squares on the plane the face mostly lies in, fixed in the world, so they stream past.
-        vec3 a = abs(n);
-        vec2 q = (a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy)) * uPattern.y;
-        albedo *= (1.0 - uPattern.x * Checker(q)) * (1.0 - uPattern.z * (1.0 - smoothstep(0.5, 0.8, a.y)));
+        vec2 square = floor(vPattern.xy);
+        albedo *= (1.0 - uPattern.x * mod(square.x + square.y, 2.0)) * vPattern.z;
     }
     if (uHasTexture > 0.5) {
         vec4 paint = texture(uTexture, vUv);

@@ -2,83 +2,127 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/render/Camera.h"
 
 namespace engine::gl {
 
 namespace {
 
-// The corners (-1,-1), (3,-1), (-1,3) cover the clip square; each carries the way from the eye
-// to its point on the far plane (linear over the screen, as that plane is flat).
-constexpr const char* kSkyVertex = R"(uniform mat4 uClipToWorld;
+// A vertex: its way from the eye (of unit length on the dome) and what it is: below 1 the dome;
+// from 1 to 2 a hill, by how far up it is. The dome's colour goes by the sine of the elevation:
+// the horizon's colour at 0, the top colour from 0.75 up, the bottom colour at the dome's lower
+// edge. The hills pale towards their tops, as if in haze.
+constexpr const char* kSkyVertex = R"(layout(location = 0) in vec4 aWay;
+uniform mat4 uViewProjection;
 uniform vec3 uEye;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vec4 far = uClipToWorld * vec4(p, 1.0, 1.0);
-    vRay = far.xyz / far.w - uEye;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(in vec3 vRay;
-uniform vec3 uEye;
+uniform float uRadius;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uBackdrop;
-out vec4 fragColor;
+uniform float uLowest;
+out vec3 vColor;
 void main() {
-    vec3 d = normalize(vRay);
-    float e = d.y;  // the sine of the elevation
-    vec3 c;
-    if (e >= 0.0) {
-        c = mix(uHorizon, uTop, smoothstep(0.0, 0.75, e));
-        // Low hills all round: a ridge a few degrees high whose height varies with the bearing,
-        // paler towards its top as if in haze.
-        float a = atan(d.z, d.x);
-        float ridge = 0.045 + 0.022 * sin(a * 5.0 + 0.7) + 0.012 * sin(a * 13.0 + 2.1);
-        if (e < ridge) c = mix(uBackdrop, uHorizon, 0.45 * e / ridge);
-    } else {
-        c = mix(uHorizon, uBottom, smoothstep(0.0, 0.6, -e));
-        // Clouds on a layer 60 m under the eye, in puffs some 25 m across; faded out towards the
-        // horizon, where they would shrink below a pixel.
-        vec2 p = (uEye.xz + d.xz * (60.0 / -e)) * 0.04;
-        float puff = sin(p.x) * sin(p.y) + 0.5 * sin(p.x * 2.3 + 1.3) * sin(p.y * 1.7 + 0.4);
-        float cover = smoothstep(0.3, 0.9, puff) * smoothstep(0.03, 0.3, -e);
-        c = mix(c, vec3(1.0), 0.65 * cover);
-    }
-    fragColor = vec4(c, 1.0);
+    float e = aWay.y;
+    vec3 sky = e >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.75, e))
+                        : mix(uHorizon, uBottom, smoothstep(0.0, uLowest, -e));
+    vColor = aWay.w >= 1.0 ? mix(uBackdrop, uHorizon, 0.45 * (aWay.w - 1.0)) : sky;
+    // The hills a little nearer than the dome, so they stand in front of it.
+    float r = aWay.w >= 1.0 ? uRadius * 0.9 : uRadius;
+    gl_Position = uViewProjection * vec4(uEye + aWay.xyz * r, 1.0);
 }
 )";
+
+constexpr const char* kSkyFragment = R"(in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+constexpr float kTwoPi = 6.2831853f;
+constexpr int kDomeSegments = 48;
+// The dome's rings, by the sine of their elevation, closer together where the colour turns.
+constexpr float kDomeRings[] = {-0.15f, -0.1f, -0.055f, -0.02f, 0.0f, 0.05f, 0.12f, 0.22f,
+                                0.34f,  0.48f, 0.62f,   0.76f,  0.9f, 1.0f};
+constexpr float kLowest = 0.15f;  // the dome's lower edge, where the haze is the bottom colour
+constexpr int kHillSegments = 160;
+
+// The ridge's height (the tangent of its elevation) at a bearing: a few degrees, rolling.
+float RidgeAt(float bearing) {
+    return 0.045f + 0.022f * std::sin(bearing * 5 + 0.7f) + 0.012f * std::sin(bearing * 13 + 2.1f);
+}
+
+Vec4 DomeWay(float bearing, float sine) {
+    const float c = std::sqrt(std::max(0.0f, 1 - sine * sine));
+    return {std::cos(bearing) * c, sine, std::sin(bearing) * c, 0};
+}
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-SkyPass::SkyPass() : program_("sky", kSkyVertex, kSkyFragment), vertexArray_(GlObject::Make(GlObject::Kind::VertexArray)) {
-    clipToWorld_ = program_.Uniform("uClipToWorld");
+SkyPass::SkyPass()
+    : program_("sky", kSkyVertex, kSkyFragment),
+      buffer_(GlObject::Make(GlObject::Kind::Buffer)),
+      vertexArray_(GlObject::Make(GlObject::Kind::VertexArray)) {
+    viewProjection_ = program_.Uniform("uViewProjection");
     eye_ = program_.Uniform("uEye");
+    radius_ = program_.Uniform("uRadius");
     top_ = program_.Uniform("uTop");
     horizon_ = program_.Uniform("uHorizon");
     bottom_ = program_.Uniform("uBottom");
     backdrop_ = program_.Uniform("uBackdrop");
+    program_.Use();
+    ShaderProgram::Set(program_.Uniform("uLowest"), kLowest);
+
+    std::vector<Vec4> ways;
+    const auto quad = [&ways](const Vec4& a0, const Vec4& a1, const Vec4& b0, const Vec4& b1) {
+        ways.insert(ways.end(), {a0, a1, b1, a0, b1, b0});
+    };
+    for (std::size_t ring = 0; ring + 1 < std::size(kDomeRings); ++ring)
+        for (int i = 0; i < kDomeSegments; ++i) {
+            const float a0 = kTwoPi * static_cast<float>(i) / kDomeSegments;
+            const float a1 = kTwoPi * static_cast<float>(i + 1) / kDomeSegments;
+            quad(DomeWay(a0, kDomeRings[ring]), DomeWay(a1, kDomeRings[ring]), DomeWay(a0, kDomeRings[ring + 1]),
+                 DomeWay(a1, kDomeRings[ring + 1]));
+        }
+    // Each hill segment from a little under the horizon (no seam shows against the haze) up to
+    // the ridge.
+    for (int i = 0; i < kHillSegments; ++i) {
+        const float a0 = kTwoPi * static_cast<float>(i) / kHillSegments;
+        const float a1 = kTwoPi * static_cast<float>(i + 1) / kHillSegments;
+        quad({std::cos(a0), -0.01f, std::sin(a0), 1}, {std::cos(a1), -0.01f, std::sin(a1), 1},
+             {std::cos(a0), RidgeAt(a0), std::sin(a0), 2}, {std::cos(a1), RidgeAt(a1), std::sin(a1), 2});
+    }
+    vertexCount_ = static_cast<int>(ways.size());
+    glBindVertexArray(vertexArray_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ways.size() * sizeof(Vec4)), ways.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+    glBindVertexArray(0);
 }
 
+Color SkyPass::ClearColor(const Camera& camera) { return camera.skyBottomColor; }
+
 void SkyPass::Draw(const Camera& camera, const CameraView& view) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);  // the hills hide the dome behind them whichever comes first
+    glDisable(GL_BLEND);
     program_.Use();
-    ShaderProgram::Set(clipToWorld_, glm::inverse(view.viewProjection));
+    ShaderProgram::Set(viewProjection_, view.viewProjection);
     ShaderProgram::Set(eye_, view.eye);
+    ShaderProgram::Set(radius_, view.farPlane * 0.5f);  // behind anything a stage holds
     ShaderProgram::Set(top_, Rgb(camera.skyTopColor));
     ShaderProgram::Set(horizon_, Rgb(camera.skyHorizonColor));
     ShaderProgram::Set(bottom_, Rgb(camera.skyBottomColor));
     ShaderProgram::Set(backdrop_, Rgb(camera.backdropColor));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the cleared depth is the far end, where the triangle lies
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
     glBindVertexArray(vertexArray_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
+    glDepthMask(GL_FALSE);
 }
 
 }  // namespace engine::gl

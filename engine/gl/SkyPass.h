@@ -10,23 +10,26 @@ class Camera;
 
 namespace engine::gl {
 
-// A camera's sky: one triangle over the whole target at the far end of the depth range, drawn
-// after the opaque meshes, so only what they left uncovered is shaded. The colours are the
-// camera's: a gradient from overhead to the horizon and on down to the haze far below, a ridge
-// of low hills on the horizon, and clouds on a layer under the stage that pass as the camera
-// moves.
+// A camera's sky: a dome of a few thousand triangles centred on the eye, far out (so it never
+// comes nearer), coloured at its corners from overhead through the horizon down to the haze under
+// the stage, with a ring of low hills standing on the horizon. Drawn after the opaque meshes, so
+// only what they left uncovered is shaded; the dome stops where the haze has reached the bottom
+// colour, and the target is cleared to that colour underneath (ClearColor), which spares the
+// shading of the steep view down past a stage's edge. The colours are the camera's.
 class SkyPass {
 public:
     SkyPass();
 
-    // Expects the target bound, its depth cleared and the opaque meshes drawn; leaves depth
-    // writes off.
+    static Color ClearColor(const Camera& camera);
+    // Expects the target bound, cleared to ClearColor and the opaque meshes drawn; leaves depth
+    // writes off. One draw call.
     void Draw(const Camera& camera, const CameraView& view);
 
 private:
     ShaderProgram program_;
-    GlObject vertexArray_;  // none of the triangle's corners come from a buffer
-    int clipToWorld_ = -1, eye_ = -1, top_ = -1, horizon_ = -1, bottom_ = -1, backdrop_ = -1;
+    GlObject buffer_, vertexArray_;
+    int vertexCount_ = 0;
+    int viewProjection_ = -1, eye_ = -1, radius_ = -1, top_ = -1, horizon_ = -1, bottom_ = -1, backdrop_ = -1;
 };
 
 }  // namespace engine::gl
