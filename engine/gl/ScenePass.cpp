@@ -64,12 +64,13 @@ float Lit() {
     // WebGL has no border colour: outside the map nothing casts, said here instead.
     if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
 #endif
-    // Four filtered taps, each already a 2 x 2 comparison: a soft edge over about three texels.
+    // Four filtered taps, each already a 2 x 2 comparison, on a grid turned against the map's
+    // texels: a soft edge over about four texels with no stair steps along it.
     float z = p.z - 0.0005;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-1.1, -0.4) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.4, -1.1) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(1.1, 0.4) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.4, 1.1) * uShadowTexel, z));
     return sum * 0.25;
 }
 void main() {
