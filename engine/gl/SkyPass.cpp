@@ -13,7 +13,7 @@ namespace {
 
 // A vertex: its way from the eye (of unit length on the dome) and what it is: below 1 the dome;
 // from 1 to 2 a hill, by how far up it is. The dome's colour goes by the sine of the elevation:
-// the horizon's colour at 0, the top colour from 0.75 up, the bottom colour at the dome's lower
+// the horizon's colour at 0, the top colour from 0.5 up, the bottom colour at the dome's lower
 // edge. The hills pale towards their tops, as if in haze.
 constexpr const char* kSkyVertex = R"(layout(location = 0) in vec4 aWay;
 uniform mat4 uViewProjection;
@@ -27,7 +27,7 @@ uniform float uLowest;
 out vec3 vColor;
 void main() {
     float e = aWay.y;
-    vec3 sky = e >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.75, e))
+    vec3 sky = e >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.5, e))
                         : mix(uHorizon, uBottom, smoothstep(0.0, uLowest, -e));
     vColor = aWay.w >= 1.0 ? mix(uBackdrop, uHorizon, 0.45 * (aWay.w - 1.0)) : sky;
     // The hills a little nearer than the dome, so they stand in front of it.
@@ -44,8 +44,8 @@ void main() { fragColor = vec4(vColor, 1.0); }
 constexpr float kTwoPi = 6.2831853f;
 constexpr int kDomeSegments = 48;
 // The dome's rings, by the sine of their elevation, closer together where the colour turns.
-constexpr float kDomeRings[] = {-0.15f, -0.1f, -0.055f, -0.02f, 0.0f, 0.05f, 0.12f, 0.22f,
-                                0.34f,  0.48f, 0.62f,   0.76f,  0.9f, 1.0f};
+constexpr float kDomeRings[] = {-0.15f, -0.1f, -0.055f, -0.02f, 0.0f, 0.04f, 0.09f, 0.16f,
+                                0.25f,  0.36f, 0.5f,    0.7f,   0.88f, 1.0f};
 constexpr float kLowest = 0.15f;  // the dome's lower edge, where the haze is the bottom colour
 constexpr int kHillSegments = 160;
 
