@@ -48,6 +48,8 @@ bool ShadeOf(const Color& c, const Color& ink, float tolerance = 0.08f, float da
            std::abs(c.b - k * ink.b) <= tolerance;
 }
 
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
 bool SameColor(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 0.003f && std::abs(a.g - b.g) < 0.003f && std::abs(a.b - b.b) < 0.003f;
 }
@@ -85,6 +87,7 @@ struct Look {
     };
     std::vector<Spot> characters;
     Spot paint{};
+    engine::Vec3 horizon{-1};  // the screen point of the horizon straight ahead of the camera
 
     Color Pixel(int x, int y) const { return picture.GetPixel(x, picture.height() - 1 - y); }
     template <class Test>
@@ -169,6 +172,11 @@ private:
         Look look;
         look.frame = frame_;
         look.picture = frames_.LastFrame();
+        if (const engine::Camera* camera = engine::Camera::Main(world)) {
+            const engine::Vec3 ahead = camera->transform().forward() * engine::Vec3(1, 0, 1);
+            if (glm::length(ahead) > 1e-3f)
+                look.horizon = camera->WorldToScreenPoint(camera->transform().position() + glm::normalize(ahead) * 500.0f);
+        }
         for (const char* name : {"RetryButton", "RemainingCharacter", "Num", "MiniMap"})
             if (const engine::SceneObject* o = world.Find(name))
                 if (const auto* rect = o->GetComponent<engine::UIRect>()) look.hud[name] = Area::Of(rect->ScreenRect());
@@ -264,6 +272,28 @@ TEST_F(ScreenshotTest, TheStageAndTheFiveCharactersInTheirColours) {
             }
     }
     Keep(look, "characters");
+}
+
+// Over the stage a sky, not a flat colour: low hills on the horizon, darker than the sky over
+// them, and above them the sky turning bluer towards the top of the screen. Looked at down a
+// column between the stage's number and the minimap.
+TEST_F(ScreenshotTest, ASkyWithHillsOnTheHorizonStandsOverTheStage) {
+    ASSERT_EQ(status, 0) << report;
+    const Look& look = frames->throwLook;
+    ASSERT_FALSE(look.picture.empty()) << "no ball was thrown: " << report;
+    const int x = kWidth * 7 / 10;
+    const int horizon = static_cast<int>(look.horizon.y);
+    ASSERT_GT(look.horizon.z, 0);
+    ASSERT_GT(horizon, kHeight / 2) << "the horizon in the upper half";
+    ASSERT_LT(horizon, kHeight * 9 / 10) << "with sky above it";
+    const auto blueness = [](const Color& c) { return c.b - c.r; };
+    const Color hills = look.Pixel(x, horizon + kHeight / 200);
+    const Color low = look.Pixel(x, horizon + kHeight / 10);
+    const Color top = look.Pixel(x, kHeight - 1);
+    EXPECT_LT(Luma(hills), Luma(low) - 0.05f) << "hills, darker than the sky";
+    EXPECT_GT(blueness(top), blueness(low) + 0.04f) << "bluer higher up";
+    EXPECT_GT(Luma(top), 0.6f) << "a pale sky";
+    Keep(look, "sky");
 }
 
 TEST_F(ScreenshotTest, TheHudsCountAndMinimapAtTheirPlaces) {
