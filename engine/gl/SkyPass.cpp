@@ -41,25 +41,25 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-constexpr float kTwoPi = 6.2831853f;
-constexpr int kDomeSegments = 48;
+constexpr float kSkyFullTurn = 6.2831853f;
+constexpr int kSkyDomeSegments = 48;
 // The dome's rings, by the sine of their elevation, closer together where the colour turns.
-constexpr float kDomeRings[] = {-0.15f, -0.1f, -0.055f, -0.02f, 0.0f, 0.04f, 0.09f, 0.16f,
+constexpr float kSkyDomeRings[] = {-0.15f, -0.1f, -0.055f, -0.02f, 0.0f, 0.04f, 0.09f, 0.16f,
                                 0.25f,  0.36f, 0.5f,    0.7f,   0.88f, 1.0f};
-constexpr float kLowest = 0.15f;  // the dome's lower edge, where the haze is the bottom colour
-constexpr int kHillSegments = 160;
+constexpr float kSkyLowest = 0.15f;  // the dome's lower edge, where the haze is the bottom colour
+constexpr int kSkyHillSegments = 160;
 
 // The ridge's height (the tangent of its elevation) at a bearing: a few degrees, rolling.
-float RidgeAt(float bearing) {
+float SkyRidgeAt(float bearing) {
     return 0.045f + 0.022f * std::sin(bearing * 5 + 0.7f) + 0.012f * std::sin(bearing * 13 + 2.1f);
 }
 
-Vec4 DomeWay(float bearing, float sine) {
+Vec4 SkyDomeWay(float bearing, float sine) {
     const float c = std::sqrt(std::max(0.0f, 1 - sine * sine));
     return {std::cos(bearing) * c, sine, std::sin(bearing) * c, 0};
 }
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 SkyRgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
@@ -75,26 +75,26 @@ SkyPass::SkyPass()
     bottom_ = program_.Uniform("uBottom");
     backdrop_ = program_.Uniform("uBackdrop");
     program_.Use();
-    ShaderProgram::Set(program_.Uniform("uLowest"), kLowest);
+    ShaderProgram::Set(program_.Uniform("uLowest"), kSkyLowest);
 
     std::vector<Vec4> ways;
     const auto quad = [&ways](const Vec4& a0, const Vec4& a1, const Vec4& b0, const Vec4& b1) {
         ways.insert(ways.end(), {a0, a1, b1, a0, b1, b0});
     };
-    for (std::size_t ring = 0; ring + 1 < std::size(kDomeRings); ++ring)
-        for (int i = 0; i < kDomeSegments; ++i) {
-            const float a0 = kTwoPi * static_cast<float>(i) / kDomeSegments;
-            const float a1 = kTwoPi * static_cast<float>(i + 1) / kDomeSegments;
-            quad(DomeWay(a0, kDomeRings[ring]), DomeWay(a1, kDomeRings[ring]), DomeWay(a0, kDomeRings[ring + 1]),
-                 DomeWay(a1, kDomeRings[ring + 1]));
+    for (std::size_t ring = 0; ring + 1 < std::size(kSkyDomeRings); ++ring)
+        for (int i = 0; i < kSkyDomeSegments; ++i) {
+            const float a0 = kSkyFullTurn * static_cast<float>(i) / kSkyDomeSegments;
+            const float a1 = kSkyFullTurn * static_cast<float>(i + 1) / kSkyDomeSegments;
+            quad(SkyDomeWay(a0, kSkyDomeRings[ring]), SkyDomeWay(a1, kSkyDomeRings[ring]), SkyDomeWay(a0, kSkyDomeRings[ring + 1]),
+                 SkyDomeWay(a1, kSkyDomeRings[ring + 1]));
         }
     // Each hill segment from a little under the horizon (no seam shows against the haze) up to
     // the ridge.
-    for (int i = 0; i < kHillSegments; ++i) {
-        const float a0 = kTwoPi * static_cast<float>(i) / kHillSegments;
-        const float a1 = kTwoPi * static_cast<float>(i + 1) / kHillSegments;
+    for (int i = 0; i < kSkyHillSegments; ++i) {
+        const float a0 = kSkyFullTurn * static_cast<float>(i) / kSkyHillSegments;
+        const float a1 = kSkyFullTurn * static_cast<float>(i + 1) / kSkyHillSegments;
         quad({std::cos(a0), -0.01f, std::sin(a0), 1}, {std::cos(a1), -0.01f, std::sin(a1), 1},
-             {std::cos(a0), RidgeAt(a0), std::sin(a0), 2}, {std::cos(a1), RidgeAt(a1), std::sin(a1), 2});
+             {std::cos(a0), SkyRidgeAt(a0), std::sin(a0), 2}, {std::cos(a1), SkyRidgeAt(a1), std::sin(a1), 2});
     }
     vertexCount_ = static_cast<int>(ways.size());
     glBindVertexArray(vertexArray_.id());
@@ -116,10 +116,10 @@ void SkyPass::Draw(const Camera& camera, const CameraView& view) {
     ShaderProgram::Set(viewProjection_, view.viewProjection);
     ShaderProgram::Set(eye_, view.eye);
     ShaderProgram::Set(radius_, view.farPlane * 0.5f);  // behind anything a stage holds
-    ShaderProgram::Set(top_, Rgb(camera.skyTopColor));
-    ShaderProgram::Set(horizon_, Rgb(camera.skyHorizonColor));
-    ShaderProgram::Set(bottom_, Rgb(camera.skyBottomColor));
-    ShaderProgram::Set(backdrop_, Rgb(camera.backdropColor));
+    ShaderProgram::Set(top_, SkyRgb(camera.skyTopColor));
+    ShaderProgram::Set(horizon_, SkyRgb(camera.skyHorizonColor));
+    ShaderProgram::Set(bottom_, SkyRgb(camera.skyBottomColor));
+    ShaderProgram::Set(backdrop_, SkyRgb(camera.backdropColor));
     glBindVertexArray(vertexArray_.id());
     glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
     glDepthMask(GL_FALSE);
