@@ -110,7 +110,7 @@ Color SkyPass::ClearColor(const Camera& camera) { return camera.skyBottomColor; 
 void SkyPass::Draw(const Camera& camera, const CameraView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);  // the hills hide the dome behind them whichever comes first
+    glDepthMask(GL_TRUE);  // the hills hide the dome behind them whichever comes first; left on for what follows
     glDisable(GL_BLEND);
     program_.Use();
     ShaderProgram::Set(viewProjection_, view.viewProjection);
@@ -122,7 +122,6 @@ void SkyPass::Draw(const Camera& camera, const CameraView& view) {
     ShaderProgram::Set(backdrop_, SkyRgb(camera.backdropColor));
     glBindVertexArray(vertexArray_.id());
     glDrawArrays(GL_TRIANGLES, 0, vertexCount_);
-    glDepthMask(GL_FALSE);
 }
 
 }  // namespace engine::gl

@@ -21,8 +21,9 @@ public:
     SkyPass();
 
     static Color ClearColor(const Camera& camera);
-    // Expects the target bound, cleared to ClearColor and the opaque meshes drawn; leaves depth
-    // writes off. One draw call.
+    // Expects the target bound, cleared to ClearColor and the opaque meshes drawn; leaves the
+    // depth test and writes on, as the opaque meshes do (what draws next, such as the characters'
+    // outlines, expects them so). One draw call.
     void Draw(const Camera& camera, const CameraView& view);
 
 private:

@@ -275,8 +275,8 @@ TEST_F(ScreenshotTest, TheStageAndTheFiveCharactersInTheirColours) {
 }
 
 // Over the stage a sky, not a flat colour: low hills on the horizon, darker than the sky over
-// them, and above them the sky turning bluer towards the top of the screen. Looked at down a
-// column between the stage's number and the minimap.
+// them, and above them the sky turning bluer higher up. Looked at down a column between the
+// stage's number and the minimap, below the HUD's top.
 TEST_F(ScreenshotTest, ASkyWithHillsOnTheHorizonStandsOverTheStage) {
     ASSERT_EQ(status, 0) << report;
     const Look& look = frames->throwLook;
@@ -285,14 +285,14 @@ TEST_F(ScreenshotTest, ASkyWithHillsOnTheHorizonStandsOverTheStage) {
     const int horizon = static_cast<int>(look.horizon.y);
     ASSERT_GT(look.horizon.z, 0);
     ASSERT_GT(horizon, kHeight / 2) << "the horizon in the upper half";
-    ASSERT_LT(horizon, kHeight * 9 / 10) << "with sky above it";
+    ASSERT_LT(horizon, kHeight * 8 / 10) << "with sky above it";
     const auto blueness = [](const Color& c) { return c.b - c.r; };
     const Color hills = look.Pixel(x, horizon + kHeight / 200);
-    const Color low = look.Pixel(x, horizon + kHeight / 10);
-    const Color top = look.Pixel(x, kHeight - 1);
+    const Color low = look.Pixel(x, horizon + kHeight * 9 / 100);    // over the highest hill
+    const Color high = look.Pixel(x, horizon + kHeight * 15 / 100);
     EXPECT_LT(Luma(hills), Luma(low) - 0.05f) << "hills, darker than the sky";
-    EXPECT_GT(blueness(top), blueness(low) + 0.04f) << "bluer higher up";
-    EXPECT_GT(Luma(top), 0.6f) << "a pale sky";
+    EXPECT_GT(blueness(high), blueness(low) + 0.02f) << "bluer higher up";
+    EXPECT_GT(Luma(high), 0.6f) << "a pale sky";
     Keep(look, "sky");
 }
 
