@@ -13,8 +13,9 @@ namespace {
 
 // A vertex: its way from the eye (of unit length on the dome) and what it is: below 1 the dome;
 // from 1 to 2 a hill, by how far up it is. The dome's colour goes by the sine of the elevation:
-// the horizon's colour at 0, the top colour from 0.5 up, the bottom colour at the dome's lower
-// edge. The hills pale towards their tops, as if in haze.
+// the horizon's colour at 0, easing out to the top colour at 0.5 and above (so the blue begins
+// just over the hills), the bottom colour at the dome's lower edge. The hills pale towards their
+// tops, as if in haze.
 constexpr const char* kSkyVertex = R"(layout(location = 0) in vec4 aWay;
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
@@ -27,7 +28,8 @@ uniform float uLowest;
 out vec3 vColor;
 void main() {
     float e = aWay.y;
-    vec3 sky = e >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.5, e))
+    float up = clamp(e * 2.0, 0.0, 1.0);
+    vec3 sky = e >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up))
                         : mix(uHorizon, uBottom, smoothstep(0.0, uLowest, -e));
     vColor = aWay.w >= 1.0 ? mix(uBackdrop, uHorizon, 0.45 * (aWay.w - 1.0)) : sky;
     // The hills a little nearer than the dome, so they stand in front of it.

@@ -288,11 +288,15 @@ TEST_F(ScreenshotTest, ASkyWithHillsOnTheHorizonStandsOverTheStage) {
     ASSERT_LT(horizon, kHeight * 8 / 10) << "with sky above it";
     const auto blueness = [](const Color& c) { return c.b - c.r; };
     const Color hills = look.Pixel(x, horizon + kHeight / 200);
-    const Color low = look.Pixel(x, horizon + kHeight * 9 / 100);    // over the highest hill
-    const Color high = look.Pixel(x, horizon + kHeight * 15 / 100);
+    const int over = horizon + kHeight * 8 / 100;  // over the highest hill
+    const Color low = look.Pixel(x, over);
+    // The highest row of the pale sky that runs on up from there (up to the HUD's top).
+    int top = over;
+    while (top + 1 < kHeight && Luma(look.Pixel(x, top + 1)) > 0.72f) ++top;
+    const Color high = look.Pixel(x, top);
     EXPECT_LT(Luma(hills), Luma(low) - 0.05f) << "hills, darker than the sky";
+    EXPECT_GE(top - over, kHeight / 25) << "sky over the hills";
     EXPECT_GT(blueness(high), blueness(low) + 0.02f) << "bluer higher up";
-    EXPECT_GT(Luma(high), 0.6f) << "a pale sky";
     Keep(look, "sky");
 }
 

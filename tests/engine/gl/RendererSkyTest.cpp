@@ -49,12 +49,12 @@ TEST_F(RendererSkyTest, TheSkyRunsFromItsTopColourOverheadThroughTheHillsToItsBo
     const ImageBuffer image = Render();
     const Color top = ScreenPixel(image, kWidth / 2, kHeight - 1);
     const Color bottom = ScreenPixel(image, kWidth / 2, 0);
-    const Color above = Along(image, {0, 0.15f, 1});
+    const Color above = Along(image, {0, 0.1f, 1});  // just over the hills
     const Color hills = Along(image, {0, 0.004f, 1});
     // Up the screen the sky turns from the horizon's colour towards the top colour...
     EXPECT_GT(top.b - top.r, 0.4f) << "the top row leans to the top colour";
     EXPECT_GT(top.b - top.r, above.b - above.r + 0.2f) << "bluer higher up";
-    EXPECT_GT(above.r, 0.7f) << "near the horizon, nearly the horizon's colour";
+    EXPECT_GT(above.r, 0.55f) << "near the horizon, nearer the horizon's colour";
     // ... at the horizon stand the hills ...
     EXPECT_GT(hills.g, hills.r + 0.3f);
     EXPECT_GT(hills.g, hills.b + 0.3f);
