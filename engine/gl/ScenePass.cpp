@@ -65,12 +65,13 @@ float Lit() {
     if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
 #endif
     // Four filtered taps, each already a 2 x 2 comparison, on a grid turned against the map's
-    // texels: a soft edge over about four texels with no stair steps along it.
+    // texels: a soft edge over about three texels with fewer stair steps along it. (Further out
+    // is softer still but costs the fill-bound frame about a twentieth.)
     float z = p.z - 0.0005;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-1.1, -0.4) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.4, -1.1) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(1.1, 0.4) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.4, 1.1) * uShadowTexel, z));
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.25, -0.75) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.25) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.25, 0.75) * uShadowTexel, z));
     return sum * 0.25;
 }
 void main() {
