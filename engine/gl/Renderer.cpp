@@ -30,6 +30,7 @@
 #include "engine/gl/OutlinePass.h"
 #include "engine/gl/ScenePass.h"
 #include "engine/gl/ShaderProgram.h"
+#include "engine/gl/SkyPass.h"
 #include "engine/gl/SpriteCache.h"
 #include "engine/gl/TextureCache.h"
 #include "engine/gl/UIPass.h"
@@ -76,6 +77,7 @@ struct Renderer::State {
     FontAtlas font;
     ScenePass scene;
     OutlinePass outlines;
+    SkyPass sky;
     EffectPass effects;
     UIPass ui;
     FrameScene frame;
@@ -281,7 +283,7 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     if (first) {
-        const Color& bg = camera.backgroundColor;
+        const Color bg = camera.clearFlags == CameraClearFlags::Sky ? SkyPass::ClearColor(camera) : camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
@@ -303,6 +305,12 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     opaqueOrder.clear();
     for (const auto& [distance, i] : opaque) opaqueOrder.push_back(i);
     scene.DrawOpaque(frame, opaqueOrder, view, frameNumber, counters);
+    bool litReady = true;
+    if (first && camera.clearFlags == CameraClearFlags::Sky) {  // what the opaque meshes left uncovered
+        sky.Draw(camera, view);
+        ++counters.drawCalls;
+        litReady = false;
+    }
     const int outlineDraws = outlines.Draw(frame, view, target.height, frameNumber);  // the characters' dark edges
     counters.drawCalls += outlineDraws;
     for (std::size_t i = 0; i < frame.lines.size(); ++i) {
@@ -324,7 +332,7 @@ void Renderer::State::DrawCamera(const Camera& camera, const RenderTarget& targe
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    bool litReady = outlineDraws == 0;
+    if (outlineDraws > 0) litReady = false;
     for (const Blended& b : blended) {
         switch (b.kind) {
             case Blended::kMesh:

@@ -27,14 +27,20 @@ layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
+uniform vec3 uPattern;  // the checker's darkening, its squares per metre, the sides' darkening
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPosition;
+out vec3 vPattern;      // the checker's plane in squares; the face's share of light left by the side shade
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
     vNormal = n;
     vUv = aUv;
+    // Squares on the plane the face mostly lies in, fixed in the world, so they stream past.
+    vec3 a = abs(n);
+    vec2 q = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+    vPattern = vec3(q * uPattern.y, 1.0 - uPattern.z * (1.0 - smoothstep(0.5, 0.8, a.y)));
     // Looked up a little off the surface, so a surface does not shadow itself.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
@@ -44,7 +50,9 @@ void main() {
 constexpr const char* kLitFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPosition;
+in vec3 vPattern;
 uniform vec4 uColor;
+uniform vec3 uPattern;
 uniform sampler2D uTexture;
 uniform float uHasTexture;
 uniform sampler2DShadow uShadowMap;
@@ -61,21 +69,28 @@ float Lit() {
     // WebGL has no border colour: outside the map nothing casts, said here instead.
     if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
 #endif
-    // Four filtered taps, each already a 2 x 2 comparison: a soft edge over about three texels.
+    // Four filtered taps, each already a 2 x 2 comparison, on a grid turned against the map's
+    // texels: a soft edge over about three texels with fewer stair steps along it. (Further out
+    // is softer still but costs the fill-bound frame about a twentieth.)
     float z = p.z - 0.0005;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.25, -0.75) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.25) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.25, 0.75) * uShadowTexel, z));
     return sum * 0.25;
 }
 void main() {
     vec3 albedo = uColor.rgb;
+    vec3 n = normalize(vNormal);
+    if (uPattern.x > 0.0 || uPattern.z > 0.0) {
+        vec2 square = floor(vPattern.xy);
+        albedo *= (1.0 - uPattern.x * mod(square.x + square.y, 2.0)) * vPattern.z;
+    }
     if (uHasTexture > 0.5) {
         vec4 paint = texture(uTexture, vUv);
         albedo = mix(albedo, paint.rgb, paint.a);
     }
-    float facing = max(dot(normalize(vNormal), uToLight), 0.0);
+    float facing = max(dot(n, uToLight), 0.0);
     float shadow = facing > 0.0 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
     vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * facing * shadow * uLightColor;
     fragColor = vec4(albedo * light, uColor.a);
@@ -95,6 +110,13 @@ void main() {
 
 constexpr const char* kDepthFragment = R"(void main() {}
 )";
+
+// The lit shader's uPattern for a material: no checker where its squares have no size.
+Vec3 PatternOf(const Material& m) {
+    const bool squares = m.patternScale > 0 && std::isfinite(m.patternScale);
+    return {squares ? std::clamp(m.pattern, 0.0f, 1.0f) : 0.0f, squares ? 1.0f / m.patternScale : 1.0f,
+            std::clamp(m.sideShade, 0.0f, 1.0f)};
+}
 
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -185,7 +207,8 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, int shadowMapSiz
     u_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uLightViewProjection"), lit_.Uniform("uNormalOffset"),
           lit_.Uniform("uColor"),          lit_.Uniform("uTexture"),             lit_.Uniform("uHasTexture"),
           lit_.Uniform("uShadowMap"),      lit_.Uniform("uShadowStrength"),      lit_.Uniform("uShadowTexel"),
-          lit_.Uniform("uToLight"),        lit_.Uniform("uLightColor"),          lit_.Uniform("uAmbient")};
+          lit_.Uniform("uToLight"),        lit_.Uniform("uLightColor"),          lit_.Uniform("uAmbient"),
+          lit_.Uniform("uPattern")};
     depthViewProjection_ = depth_.Uniform("uViewProjection");
     shadowInstances_ = GlObject::Make(GlObject::Kind::Buffer);
     litInstances_ = GlObject::Make(GlObject::Kind::Buffer);
@@ -278,7 +301,7 @@ void ScenePass::DrawShadows(const FrameScene& scene, const CameraView& view, std
         if (!gpu) continue;
         if (!CameraView::SphereInside(planes, Vec3(item.model * Vec4(gpu->centre, 1)), gpu->radius * MaxScale(item.model)))
             continue;
-        casters_.push_back({gpu, 0, Vec4(0), 0, &item.model});
+        casters_.push_back({gpu, 0, Vec4(0), Vec3(0), 0, &item.model});
     }
     std::stable_sort(casters_.begin(), casters_.end(), [](const Drawn& a, const Drawn& b) { return a.gpu < b.gpu; });
     instances_.clear();
@@ -332,13 +355,15 @@ bool ScenePass::Prepare(const FrameScene::MeshItem& item, const CameraView& view
     if (std::abs(glm::determinant(glm::mat3(item.model))) < 1e-12f) return false;  // scaled to nothing
     const Material* m = item.material;
     const Color c = m ? m->color : Color::White();
-    out = {gpu, m && m->texture ? textures_.Get(m->texture, frame) : 0, Vec4(c.r, c.g, c.b, c.a), 0, &item.model};
+    out = {gpu, m && m->texture ? textures_.Get(m->texture, frame) : 0, Vec4(c.r, c.g, c.b, c.a),
+           m ? PatternOf(*m) : Vec3(0, 1, 0), 0, &item.model};
     return true;
 }
 
 void ScenePass::SetLook(const Drawn& d) {
     ShaderProgram::Set(u_.color, d.color);
     ShaderProgram::Set(u_.hasTexture, d.texture ? 1.0f : 0.0f);
+    ShaderProgram::Set(u_.pattern, d.pattern);
     glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture : white_.id());
 }
 
@@ -355,13 +380,15 @@ void ScenePass::DrawOpaque(const FrameScene& scene, std::span<const std::size_t>
         visible_.push_back(d);
     }
     const auto sameLook = [](const Drawn& a, const Drawn& b) {
-        return a.gpu == b.gpu && a.texture == b.texture && a.color == b.color;
+        return a.gpu == b.gpu && a.texture == b.texture && a.color == b.color && a.pattern == b.pattern;
     };
     std::stable_sort(visible_.begin(), visible_.end(), [](const Drawn& a, const Drawn& b) {
         if (a.gpu != b.gpu) return a.gpu < b.gpu;
         if (a.texture != b.texture) return a.texture < b.texture;
         for (int k = 0; k < 4; ++k)
             if (a.color[k] != b.color[k]) return a.color[k] < b.color[k];
+        for (int k = 0; k < 3; ++k)
+            if (a.pattern[k] != b.pattern[k]) return a.pattern[k] < b.pattern[k];
         return false;
     });
     runs_.clear();

@@ -56,6 +56,7 @@ private:
         const MeshCache::GpuMesh* gpu;
         unsigned texture;
         Vec4 color;
+        Vec3 pattern;  // the lit shader's uPattern
         int rank;  // place in the nearest-first order
         const Mat4* model;
     };
@@ -78,7 +79,7 @@ private:
     bool shadowsReady_ = false;
     struct {
         int viewProjection, lightViewProjection, normalOffset, color, texture, hasTexture, shadowMap, shadowStrength,
-            shadowTexel, toLight, lightColor, ambient;
+            shadowTexel, toLight, lightColor, ambient, pattern;
     } u_{};
     int depthViewProjection_ = -1;
     // Kept from frame to frame so that drawing does not allocate.

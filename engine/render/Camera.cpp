@@ -14,7 +14,12 @@ void Camera::DeclareFields(FieldList<Component>& f) {
         .Add("farClipPlane", &Camera::farClipPlane)
         .Add("cullingMask", &Camera::cullingMask)
         .Add("depth", &Camera::depth)
-        .Add("backgroundColor", &Camera::backgroundColor);
+        .Add("backgroundColor", &Camera::backgroundColor)
+        .Add("clearFlags", &Camera::clearFlags)
+        .Add("skyTopColor", &Camera::skyTopColor)
+        .Add("skyHorizonColor", &Camera::skyHorizonColor)
+        .Add("skyBottomColor", &Camera::skyBottomColor)
+        .Add("backdropColor", &Camera::backdropColor);
 }
 
 Camera* Camera::Main(World& world) {

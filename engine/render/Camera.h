@@ -1,9 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Enum.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+// What a camera that draws first shows behind everything: its background colour, or a sky
+// (a gradient from overhead to the horizon and on down, with far hills and clouds below).
+enum class CameraClearFlags { SolidColor, Sky };
+
+template <>
+struct EnumTable<CameraClearFlags> {
+    static constexpr EnumEntry<CameraClearFlags> entries[] = {{"SolidColor", CameraClearFlags::SolidColor},
+                                                              {"Sky", CameraClearFlags::Sky}};
+};
 
 // A perspective view along the object's forward axis (+z), x to the right and y up, over the
 // whole screen. fieldOfView is the vertical angle in degrees.
@@ -15,6 +26,13 @@ public:
     std::int32_t cullingMask = -1;  // a bit per layer; -1 sees every layer
     int depth = 0;                  // cameras draw in rising depth
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // The sky (clearFlags Sky): a pale gradient from overhead to the horizon, the haze far
+    // below, and the low hills on the horizon and the clouds under the stage in between.
+    Color skyTopColor{0.60f, 0.78f, 0.92f, 1};      // #99C7EB
+    Color skyHorizonColor{0.90f, 0.94f, 0.97f, 1};  // #E6F0F7
+    Color skyBottomColor{0.72f, 0.83f, 0.91f, 1};   // #B8D4E8
+    Color backdropColor{0.68f, 0.76f, 0.80f, 1};    // #ADC2CC, hazy blue-grey hills
 
     static void DeclareFields(FieldList<Component>& f);
 

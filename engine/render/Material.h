@@ -19,9 +19,17 @@ public:
     // A thin line around the silhouette of what is drawn with this material, in this colour
     // (the characters' dark edge, so that each reads on the light floor); clear: none.
     Color outline = Color::Clear();
+    // A pattern in world space, for the stage's own pieces: `pattern` darkens every other square
+    // of `patternScale` metres by that share (a faint checker that shows speed on a floor; 1 gives
+    // black and white checks), `sideShade` darkens the faces that do not face up by that share
+    // (a floor's edges stand out from its top). Both are kept within [0, 1] when drawn.
+    float pattern = 0;
+    float patternScale = 1;  // 0 or less: no checker
+    float sideShade = 0;
 
     static void DeclareFields(FieldList<Material>& f) {
         f.Add("name", &Material::name).Add("color", &Material::color).Add("outline", &Material::outline);
+        f.Add("pattern", &Material::pattern).Add("patternScale", &Material::patternScale).Add("sideShade", &Material::sideShade);
     }
 };
 

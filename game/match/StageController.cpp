@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "game/match/BuildNavMesh.h"
 #include "game/match/Stage.h"
@@ -40,6 +41,31 @@ void StageController::NextStage() {
     if (stageId_ > MaxStageId()) stageId_ = INITIAL_STAGE_ID;
 }
 
+void StageController::PlaceGoalArches(engine::SceneObject& stage) {
+    const engine::SceneObject* arch = goalArch.Get();
+    if (!arch) return;
+    std::vector<engine::SceneObject*> goals;
+    const auto collect = [&goals](auto& self, engine::SceneObject& o) -> void {
+        if (o.CompareTag("Goal")) goals.push_back(&o);
+        for (std::size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
+    };
+    collect(collect, stage);
+    for (engine::SceneObject* goal : goals) {
+        // The goal's trigger box spans the stage's width and stands on the floor.
+        const auto* box = goal->GetComponent<engine::BoxCollider>();
+        if (!box) {
+            engine::Log::Warning("goal '" + goal->name() + "' of stage '" + stage.name() +
+                                 "' has no box collider; it gets no arch");
+            continue;
+        }
+        engine::SceneObject& copy = world().Instantiate(*arch, goal);
+        engine::Transform& t = copy.transform();
+        t.SetLocalPosition(engine::Vec3(0, -std::abs(box->size.y) * 0.5f, 0));
+        t.SetLocalRotation(engine::Quat(1, 0, 0, 0));
+        t.SetLocalScale(engine::Vec3(std::abs(box->size.x) / kGoalArchWidth, 1, 1));
+    }
+}
+
 void StageController::CreateStage() {
     if (game::Stage* old = stage_.Get()) world().Destroy(old->sceneObject());
     stage_.Reset();
@@ -75,6 +101,7 @@ void StageController::CreateStage() {
     engine::SceneObject& copy = world().Instantiate(*source, engine::Vec3(0), engine::Quat(1, 0, 0, 0), &sceneObject());
     stage_ = copy.GetComponent<game::Stage>();
     if (!stage_) engine::Log::Error("stage '" + copy.name() + "' has no Stage component");
+    PlaceGoalArches(copy);
     if (engine::SceneObject* debug = debugStage.Get()) debug->SetActive(false);
 }
 

@@ -10,7 +10,8 @@ namespace game {
 class Stage;
 
 // Turns a stage number into a built stage: copies the stage's template under itself and
-// loads the stage's navigation data (exactly one copy and one data set at a time).
+// loads the stage's navigation data (exactly one copy and one data set at a time). Over every
+// goal of the copy it stands a copy of `goalArch` (meshes only: it changes nothing in play).
 class StageController : public engine::Component {
 public:
     static constexpr int INITIAL_STAGE_ID = 1;
@@ -19,11 +20,14 @@ public:
     bool isDebugStage = false;
     engine::Ref<engine::SceneObject> debugStage;
     engine::NavMeshHandle navMeshInstance;
+    // Made for a goal kGoalArchWidth wide, standing on the floor at its origin; none: no arches.
+    engine::Ref<engine::SceneObject> goalArch;
+    static constexpr float kGoalArchWidth = 12;
 
     static void DeclareFields(engine::FieldList<engine::Component>& f) {
         Component::DeclareFields(f);
         f.Add("stageTemplateList", &StageController::stageTemplateList).Add("isDebugStage", &StageController::isDebugStage)
-            .Add("debugStage", &StageController::debugStage);
+            .Add("debugStage", &StageController::debugStage).Add("goalArch", &StageController::goalArch);
     }
 
     int StageId() const { return stageId_; }
@@ -42,6 +46,7 @@ public:
     static engine::NavMeshHandle ReplaceNavMesh(engine::World& world, int navMeshDataId);
 
 private:
+    void PlaceGoalArches(engine::SceneObject& stage);
     int MaxStageId() const { return static_cast<int>(stageTemplateList.size()); }
 
     int stageId_ = INITIAL_STAGE_ID;

@@ -48,6 +48,8 @@ bool ShadeOf(const Color& c, const Color& ink, float tolerance = 0.08f, float da
            std::abs(c.b - k * ink.b) <= tolerance;
 }
 
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
 bool SameColor(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 0.003f && std::abs(a.g - b.g) < 0.003f && std::abs(a.b - b.b) < 0.003f;
 }
@@ -94,6 +96,7 @@ struct Look {
     };
     std::vector<Spot> characters;
     Spot paint{};
+    engine::Vec3 horizon{-1};  // the screen point of the horizon straight ahead of the camera
 
     Color Pixel(int x, int y) const { return picture.GetPixel(x, picture.height() - 1 - y); }
     template <class Test>
@@ -178,6 +181,11 @@ private:
         Look look;
         look.frame = frame_;
         look.picture = frames_.LastFrame();
+        if (const engine::Camera* camera = engine::Camera::Main(world)) {
+            const engine::Vec3 ahead = camera->transform().forward() * engine::Vec3(1, 0, 1);
+            if (glm::length(ahead) > 1e-3f)
+                look.horizon = camera->WorldToScreenPoint(camera->transform().position() + glm::normalize(ahead) * 500.0f);
+        }
         for (const char* name : {"RetryButton", "RemainingCharacter", "Num", "MiniMap"})
             if (const engine::SceneObject* o = world.Find(name))
                 if (const auto* rect = o->GetComponent<engine::UIRect>()) look.hud[name] = Area::Of(rect->ScreenRect());
@@ -309,6 +317,32 @@ TEST_F(ScreenshotTest, EachCharacterHasADarkEdgeWhereItMeetsTheFloor) {
         EXPECT_GE(outlined * 10, borders * 7) << outlined << " of " << borders << " edges on the floor are dark";
     }
     Keep(look, "outline");
+}
+
+// Over the stage a sky, not a flat colour: low hills on the horizon, darker than the sky over
+// them, and above them the sky turning bluer higher up. Looked at down a column between the
+// stage's number and the minimap, below the HUD's top.
+TEST_F(ScreenshotTest, ASkyWithHillsOnTheHorizonStandsOverTheStage) {
+    ASSERT_EQ(status, 0) << report;
+    const Look& look = frames->throwLook;
+    ASSERT_FALSE(look.picture.empty()) << "no ball was thrown: " << report;
+    const int x = kWidth * 7 / 10;
+    const int horizon = static_cast<int>(look.horizon.y);
+    ASSERT_GT(look.horizon.z, 0);
+    ASSERT_GT(horizon, kHeight / 2) << "the horizon in the upper half";
+    ASSERT_LT(horizon, kHeight * 8 / 10) << "with sky above it";
+    const auto blueness = [](const Color& c) { return c.b - c.r; };
+    const Color hills = look.Pixel(x, horizon + kHeight / 200);
+    const int over = horizon + kHeight * 8 / 100;  // over the highest hill
+    const Color low = look.Pixel(x, over);
+    // The highest row of the pale sky that runs on up from there (up to the HUD's top).
+    int top = over;
+    while (top + 1 < kHeight && Luma(look.Pixel(x, top + 1)) > 0.72f) ++top;
+    const Color high = look.Pixel(x, top);
+    EXPECT_LT(Luma(hills), Luma(low) - 0.05f) << "hills, darker than the sky";
+    EXPECT_GE(top - over, kHeight / 25) << "sky over the hills";
+    EXPECT_GT(blueness(high), blueness(low) + 0.02f) << "bluer higher up";
+    Keep(look, "sky");
 }
 
 TEST_F(ScreenshotTest, TheHudsCountAndMinimapAtTheirPlaces) {

@@ -20,6 +20,13 @@ WIDTH = 12.0  # full floor width
 # A neutral stage, so that paint and the characters stand out: warm grey floors, darker walls and
 # blocks; the only accents are the energy items (cyan) and the goal.
 COLORS = {"Floor": "#D9D4CC", "Ramp": "#CEC8BE", "Wall": "#8C8A87", "Block": "#9C978F"}
+# Faint checkers fixed in the world stream past the running characters and show their speed; a
+# floor's sides are darker than its top, so an edge or a hole ahead reads as a drop. The goal line
+# is black and white checks.
+PATTERNS = {"Floor": {"pattern": 0.07, "patternScale": 2, "sideShade": 0.45},
+            "Ramp": {"pattern": 0.07, "patternScale": 2, "sideShade": 0.45},
+            "Wall": {"pattern": 0.06, "patternScale": 1.5}}
+GOAL_LINE = {"name": "Goal", "color": "#FFFFFF", "pattern": 1, "patternScale": 1}
 HALF = WIDTH / 2
 # Walls and blocks, and nothing else, stand on this layer: the in-game camera hides whatever of
 # it comes between itself and the player (the floors take paint on "Paint" and stay).
@@ -56,7 +63,7 @@ class Stage:
         o["scale"] = [r(s) for s in size]
         components = [{"type": "BoxCollider"},
                       {"type": "MeshFilter", "mesh": "builtin/Box"},
-                      {"type": "MeshRenderer", "sharedMaterial": {"name": kind, "color": COLORS[kind]}}]
+                      {"type": "MeshRenderer", "sharedMaterial": dict({"name": kind, "color": COLORS[kind]}, **PATTERNS.get(kind, {}))}]
         if layer == "Paint":
             components.append({"type": "InkCanvas"})
         o["components"] = components
@@ -195,7 +202,7 @@ def build(number, sections, walls=True, random_start=True, start_points=None):
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 2]}],
             "children": [{"name": "GoalLine", "position": [0, -1.49, 0], "scale": [WIDTH, 0.02, 2],
                           "components": [{"type": "MeshFilter", "mesh": "builtin/Box"},
-                                         {"type": "MeshRenderer", "sharedMaterial": {"name": "Goal", "color": "#FFFFFF"}}]}]}
+                                         {"type": "MeshRenderer", "sharedMaterial": GOAL_LINE}]}]}
     root = {
         "name": s.name, "tag": "Stage",
         "components": [

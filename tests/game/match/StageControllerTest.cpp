@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/match/Stage.h"
 #include "game/match/StageController.h"
@@ -88,6 +90,55 @@ TEST(ShippedStagesTest, TheInGameSceneListsEveryStageFileInOrderAndWrapsAfterThe
         EXPECT_GE(controller->Stage()->StartPointCount(), 5);
         controller->NextStage();
         EXPECT_EQ(controller->StageId(), stage == count ? 1 : stage + 1);
+    }
+}
+
+// Every stage's goal has an arch over it, where the stage data puts the goal line: a post beside
+// each end of the line, a banner across the whole line high over the characters' heads, and
+// nothing the characters or the balls could touch.
+TEST(ShippedStagesTest, AnArchStandsOverTheGoalLineOfEveryStage) {
+    World world(testing_support::TestOptions());
+    world.LoadScene("InGame");
+    auto* controller = world.FindObjectOfType<StageController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->goalArch.Get(), nullptr);
+    const int count = static_cast<int>(controller->stageTemplateList.size());
+    for (int stage = 1; stage <= count; ++stage) {
+        SCOPED_TRACE(stage);
+        controller->Initialize(stage);
+        controller->CreateStage();
+        ASSERT_NE(controller->Stage(), nullptr);
+        Transform* goal = controller->Stage()->transform().Find("Goal");
+        ASSERT_NE(goal, nullptr);
+        Transform* line = goal->Find("GoalLine");
+        ASSERT_NE(line, nullptr);
+        const Bounds l = line->sceneObject().GetComponent<MeshRenderer>()->bounds();
+        Transform* arch = nullptr;
+        for (std::size_t i = 0; i < goal->sceneObject().childCount(); ++i)
+            if (goal->sceneObject().child(i).name().starts_with("GoalArch")) arch = &goal->sceneObject().child(i).transform();
+        ASSERT_NE(arch, nullptr) << "no arch under the goal";
+        EXPECT_TRUE(arch->sceneObject().GetComponentsInChildren<Collider>(true).empty());
+        const auto part = [&](const char* name) {
+            Transform* t = arch->Find(name);
+            EXPECT_NE(t, nullptr) << name;
+            return t ? t->sceneObject().GetComponent<MeshRenderer>()->bounds() : Bounds{};
+        };
+        const Bounds left = part("LeftPost"), right = part("RightPost"), banner = part("Banner");
+        const float floor = l.min().y;
+        for (const Bounds& post : {left, right}) {
+            EXPECT_NEAR(post.min().y, floor, 0.05f) << "a post stands on the floor";
+            EXPECT_GT(post.max().z, l.min().z);
+            EXPECT_LT(post.min().z, l.max().z);
+        }
+        EXPECT_LE(left.center.x, l.min().x);
+        EXPECT_GE(left.max().x, l.min().x - 0.5f) << "the left post beside the line's end";
+        EXPECT_GE(right.center.x, l.max().x);
+        EXPECT_LE(right.min().x, l.max().x + 0.5f) << "the right post beside the line's end";
+        EXPECT_LE(banner.min().x, l.min().x);
+        EXPECT_GE(banner.max().x, l.max().x);
+        EXPECT_GT(banner.min().y, floor + 3.0f) << "over the characters' heads";
+        EXPECT_GT(banner.max().z, l.min().z);
+        EXPECT_LT(banner.min().z, l.max().z);
     }
 }
 
