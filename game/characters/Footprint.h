@@ -24,7 +24,7 @@ public:
     void Update() override;
 
     // While `keeper` lives, a finished footprint is switched off instead of destroyed.
-    void KeepWhenDone(const engine::Component& keeper) { keeper_ = const_cast<engine::Component*>(&keeper); }
+    void KeepWhenDone(engine::Component& keeper) { keeper_ = &keeper; }
     // Starts over, as a new copy of the footprint would: shown from this frame's end, its
     // renderer's colour as before the fading. The object is switched on again by its keeper.
     void Restart();
