@@ -6,7 +6,6 @@
 // inside a ray cast are charged. Not a timing: the counters are the result.
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -29,6 +28,7 @@
 #include "engine/input/InputState.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -49,10 +49,9 @@ void* CountedBulletAlloc(std::size_t size) {
     return std::malloc(size);
 }
 
-// Bullet's default allocator is malloc and free too, so blocks made before this runs are freed
-// correctly afterwards.
+// The engine keeps Bullet's freed blocks for reuse; what it takes anew from the heap is counted.
 const bool gBulletHooked = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
+    engine::SetBulletBlockSource(CountedBulletAlloc);
     return true;
 }();
 

@@ -1,7 +1,7 @@
 // What each rival costs a headless frame: the stage 5 match of MatchOnStage5 with its four
 // rivals, and with 20 and 50, made in code before the first frame by copying the first rival
-// and giving the stage as many start points (the extra ones repeat the stage's own, so some
-// characters start where another does). Each run plays the first 20 game seconds after the
+// and giving the stage as many start points (the extra ones spread over the start floor, one
+// metre apart: see AddStartPoints). Each run plays the first 20 game seconds after the
 // characters are set up (the preparation and the run towards the goal) with the player bot.
 //
 // "us_per_frame" is the mean wall time of one frame; "us_per_added_rival" is what each rival
@@ -40,6 +40,45 @@ engine::WorldOptions RivalOptions(std::uint32_t seed) {
     return o;
 }
 
+// Gives the stage a start point of its own for each character beyond its own points: a real
+// stage never starts two characters on one spot. The new points fill a grid one metre apart
+// across the start floor's whole width (x from -5 to 5) and forward over its length and the
+// open front of the next floor (z from -1.5 to 6.5, short of the first blocks), leaving out
+// the cells beside the stage's own points; each takes the route of the own point it follows
+// in turn, as the copies did before.
+bool AddStartPoints(game::Stage& stage, std::size_t characters, std::string& error) {
+    const std::size_t own = stage.startPointList.size();
+    engine::SceneObject* parent = stage.startPointList[0].Point.Get();
+    parent = parent && parent->transform().parent() ? &parent->transform().parent()->sceneObject() : nullptr;
+    if (!parent) {
+        error = "stage 5's start points have no parent to add to";
+        return false;
+    }
+    std::vector<engine::Vec3> taken;
+    for (const game::StartPoint& p : stage.startPointList)
+        if (p.Point) taken.push_back(p.Point->transform().localPosition());
+    for (float z = -1.5f; z <= 6.5f && stage.startPointList.size() < characters; z += 1) {
+        for (float x = -5; x <= 5 && stage.startPointList.size() < characters; x += 1) {
+            const engine::Vec3 at(x, 0, z);
+            bool free = true;
+            for (const engine::Vec3& t : taken) free = free && glm::distance(t, at) >= 0.9f;
+            if (!free) continue;
+            const std::size_t i = stage.startPointList.size();
+            auto point = std::make_unique<engine::SceneObject>("Start" + std::to_string(i));
+            point->transform().SetLocalPosition(at);
+            engine::SceneObject& made = parent->world() ? parent->world()->CreateObject(point->name(), parent)
+                                                         : parent->AddDetachedChild(std::move(point));
+            made.transform().SetLocalPosition(at);
+            stage.startPointList.push_back({&made, stage.startPointList[i % own].Route});
+        }
+    }
+    if (stage.startPointList.size() < characters) {
+        error = "stage 5's start floor has no room for so many characters";
+        return false;
+    }
+    return true;
+}
+
 // Plays the first seconds of a stage 5 match with `rivals` rivals; the mean wall time of a
 // frame in microseconds, or a negative number with `error` set.
 double MicrosecondsPerFrame(int rivals, std::uint32_t seed, std::string& error) {
@@ -70,8 +109,10 @@ double MicrosecondsPerFrame(int rivals, std::uint32_t seed, std::string& error) 
         engine::SceneObject& copy = world->Instantiate(rival, rival.transform().parent() ? &rival.transform().parent()->sceneObject() : nullptr);
         list.emplace_back(copy.GetComponent<game::CharacterControllerBase>());
     }
-    const std::size_t own = stage->startPointList.size();
-    for (std::size_t i = own; i < list.size(); ++i) stage->startPointList.push_back(stage->startPointList[i % own]);
+    if (!AddStartPoints(*stage, list.size(), error)) return -1;
+    // The scene's start set up the attempt with the scene's own characters: set it up again
+    // with all of them, on the stage rebuilt with its new start points.
+    controller->RetryGame();
 
     const float frameTime = world->project().headlessFrameTime;
     const auto frames = static_cast<long long>(kRivalPlaySeconds / frameTime);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
@@ -22,6 +23,9 @@ btVector3 LinearFactorOf(const Rigidbody& rb);
 btVector3 AngularFactorOf(const Rigidbody& rb);
 
 namespace {
+
+// Before main: no block of Bullet's may come from another allocator than the one freeing it.
+const bool gBulletMemoryInstalled = (InstallBulletMemory(), true);
 
 constexpr float kTouchDistance = 0.01f;     // contact points closer than this count as touching
 constexpr float kInfiniteRay = 5000.0f;     // "no limit" for rays: far beyond any stage

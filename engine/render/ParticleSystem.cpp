@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -61,6 +63,10 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+    // A burst takes its room at once rather than growing the list step by step.
+    const std::size_t room = static_cast<std::size_t>(std::clamp(maxParticles - particleCount(), 0, std::max(count, 0)));
+    const std::size_t need = particles_.size() + room;
+    if (need > particles_.capacity()) particles_.reserve(std::max(need, particles_.capacity() * 2));
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) EmitOne();
 }
 

@@ -24,11 +24,19 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
-    std::vector<SceneObject*> changed;
+    if (!world_) {
+        std::vector<SceneObject*> changed;
+        CollectActivityChanges(parentActive, changed);
+        return;
+    }
+    World& world = *world_;  // a callback may take this object out of its world
+    std::vector<SceneObject*> changed = world.spareObjectLists_.Take();
     CollectActivityChanges(parentActive, changed);
-    if (changed.empty() || !world_) return;
-    if (activeInHierarchy_) world_->ActivateComponents(changed);
-    else world_->DeactivateComponents(changed);
+    if (!changed.empty()) {
+        if (activeInHierarchy_) world.ActivateComponents(changed);
+        else world.DeactivateComponents(changed);
+    }
+    world.spareObjectLists_.GiveBack(std::move(changed));
 }
 
 void SceneObject::CollectActivityChanges(bool parentActive, std::vector<SceneObject*>& changed) {

@@ -253,7 +253,7 @@ void World::Invoke(Component& c, const char* what, F&& f) {
 
 void World::ActivateComponents(const std::vector<SceneObject*>& objects) {
     // Every component coming to life, in tree order, then by the project's execution order.
-    std::vector<Ref<Component>> waking;
+    std::vector<Ref<Component>> waking = spareComponentLists_.Take();
     for (SceneObject* o : objects)
         for (auto& c : o->components_)
             if (c->alive()) {
@@ -272,10 +272,11 @@ void World::ActivateComponents(const std::vector<SceneObject*>& objects) {
         }
         if (c->alive() && c->enabled_ && !c->enabledCalled_ && c->object_->activeInHierarchy_) Enable(*c);
     }
+    spareComponentLists_.GiveBack(std::move(waking));
 }
 
 void World::DeactivateComponents(const std::vector<SceneObject*>& objects) {
-    std::vector<Ref<Component>> going;
+    std::vector<Ref<Component>> going = spareComponentLists_.Take();
     for (SceneObject* o : objects)
         for (auto& c : o->components_) going.emplace_back(c.get());
     for (const Ref<Component>& ref : going) {
@@ -285,6 +286,7 @@ void World::DeactivateComponents(const std::vector<SceneObject*>& objects) {
         routines_.StopAll(*c);
         if (c->enabledCalled_) Disable(*c);
     }
+    spareComponentLists_.GiveBack(std::move(going));
 }
 
 void World::BringToLife(Component& c) {

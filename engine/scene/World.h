@@ -189,6 +189,27 @@ private:
         double at;
     };
     std::vector<TimedDestroy> timedDestroys_;
+    // Lists for switching objects on and off, handed out and given back so that steady frames
+    // reuse their storage. Several can be out at once: a callback may switch other objects.
+    template <class T>
+    class SpareLists {
+    public:
+        std::vector<T> Take() {
+            if (spare_.empty()) return {};
+            std::vector<T> list = std::move(spare_.back());
+            spare_.pop_back();
+            return list;
+        }
+        void GiveBack(std::vector<T>&& list) {
+            list.clear();
+            spare_.push_back(std::move(list));
+        }
+
+    private:
+        std::vector<std::vector<T>> spare_;
+    };
+    SpareLists<SceneObject*> spareObjectLists_;
+    SpareLists<Ref<Component>> spareComponentLists_;
     DispatchList lists_[4];
     std::vector<Component*> enabledCameras_;
     std::vector<Component*> pendingStart_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/TreePrinter.h"
+#include "game/characters/Footprint.h"
 
 namespace game {
 
@@ -17,6 +18,15 @@ void CharacterAnimationEventController::OnAnimationEvent(const std::string& name
     if (name == "OnReleaseBall") OnReleaseBall();
     else if (name == "OnMakeLeftFootprint") OnMakeLeftFootprint();
     else if (name == "OnMakeRightFootprint") OnMakeRightFootprint();
+}
+
+void CharacterAnimationEventController::OnDestroy() {
+    for (const engine::Ref<engine::SceneObject>& p : prints_)
+        if (engine::SceneObject* print = p.Get()) {
+            const Footprint* f = print->GetComponent<Footprint>();
+            if (f && f->finished()) world().Destroy(*print);
+        }
+    prints_.clear();
 }
 
 void CharacterAnimationEventController::OnReleaseBall() {
@@ -43,7 +53,39 @@ engine::SceneObject* CharacterAnimationEventController::MakeFootprint(const engi
         return nullptr;
     }
     const engine::Quat rotation = rotateRoot ? rotateRoot->transform().rotation() : engine::Quat(1, 0, 0, 0);
-    return &world().Instantiate(*footprint, at->transform().position(), rotation);
+    const engine::Vec3 position = at->transform().position();
+    if (engine::SceneObject* print = ReuseFootprint(position, rotation)) return print;
+    engine::SceneObject& print = world().Instantiate(*footprint, position, rotation);
+    if (Footprint* f = print.GetComponent<Footprint>()) {
+        f->KeepWhenDone(*this);
+        prints_.insert(prints_.begin() + static_cast<std::ptrdiff_t>(oldestPrint_), engine::Ref<engine::SceneObject>(print));
+        oldestPrint_ = (oldestPrint_ + 1) % prints_.size();
+    }
+    return &print;
+}
+
+engine::SceneObject* CharacterAnimationEventController::ReuseFootprint(const engine::Vec3& position,
+                                                                       const engine::Quat& rotation) {
+    while (!prints_.empty()) {
+        engine::SceneObject* oldest = prints_[oldestPrint_].Get();
+        if (!oldest) {  // gone with its scene
+            prints_.erase(prints_.begin() + static_cast<std::ptrdiff_t>(oldestPrint_));
+            if (oldestPrint_ == prints_.size()) oldestPrint_ = 0;
+            continue;
+        }
+        Footprint* f = oldest->GetComponent<Footprint>();
+        if (!f || !f->finished()) return nullptr;  // still shown: a new one is needed
+        oldestPrint_ = (oldestPrint_ + 1) % prints_.size();
+        // As a new copy of the template: where the step is, the mirrored child back as it was.
+        oldest->transform().SetPosition(position);
+        oldest->transform().SetRotation(rotation);
+        if (oldest->childCount() > 0 && footprint->childCount() > 0)
+            oldest->child(0).transform().SetLocalScale(footprint->child(0).transform().localScale());
+        f->Restart();
+        oldest->SetActive(true);
+        return oldest;
+    }
+    return nullptr;
 }
 
 void CharacterAnimationEventController::OnMakeLeftFootprint() { MakeFootprint(leftFootPrintPosition, true); }

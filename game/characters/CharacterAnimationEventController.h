@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -22,12 +23,18 @@ public:
     void OnMakeLeftFootprint();
     void OnMakeRightFootprint();
     void OnAnimationEvent(const std::string& name) override;
+    void OnDestroy() override;  // its switched-off footprints go with it
 
 private:
     enum class Missing { Template, LeftFoot, RightFoot, MirrorChild };
     engine::SceneObject* MakeFootprint(const engine::Ref<engine::SceneObject>& at, bool left);
     void ReportOnce(Missing part, engine::LogLevel level, const std::string& what);
+    engine::SceneObject* ReuseFootprint(const engine::Vec3& position, const engine::Quat& rotation);
     std::function<void()> callbackReleaseBall_;
+    // The footprints made so far, a ring from the oldest (at oldestPrint_) to the newest: all
+    // last equally long, so the oldest is the first one finished and switched off for reuse.
+    std::vector<engine::Ref<engine::SceneObject>> prints_;
+    std::size_t oldestPrint_ = 0;
     unsigned reported_ = 0;  // the Missing parts already reported
 };
 

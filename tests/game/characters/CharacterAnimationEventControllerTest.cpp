@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/characters/CharacterAnimationEventController.h"
+#include "game/characters/Footprint.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -132,6 +134,89 @@ TEST_F(CharacterAnimationEventControllerTest, StepWithoutTemplateFootPointOrMirr
         world.Destroy(model);
         world.FlushDestroyed();
     }
+}
+
+// The template as the game's: a Footprint on the root fading the renderer of its child.
+class FadingFootprintTest : public CharacterAnimationEventControllerTest {
+protected:
+    void SetUp() override {
+        CharacterAnimationEventControllerTest::SetUp();
+        world.Destroy(*footprint);
+        world.FlushDestroyed();
+        // Outside the world, as a prefab is: active, never alive itself.
+        prefab = std::make_unique<SceneObject>("Footprint");
+        prefab->AddDetachedChild(std::make_unique<SceneObject>("Print")).transform().SetLocalScale({0.5f, 1, 0.8f});
+        footprint = prefab.get();
+        events->footprint = footprint;
+        auto& renderer = footprint->child(0).AddComponent<MeshRenderer>();
+        look = std::make_shared<Material>();
+        look->color = {0.42f, 0.38f, 0.34f, 0.45f};
+        renderer.SetSharedMaterial(look);
+        auto& fading = footprint->AddComponent<game::Footprint>();
+        fading.renderer = &renderer;
+        fading.aliveTime = 1;
+        fading.fadeTime = 0.5f;
+    }
+    int Frames(float seconds) const { return static_cast<int>(seconds / world.project().headlessFrameTime + 0.5f); }
+    static const Color& ColorOf(const SceneObject& print) {
+        const Renderer& r = *print.child(0).GetComponent<MeshRenderer>();
+        return r.hasOwnMaterial() ? const_cast<Renderer&>(r).material().color : r.sharedMaterial()->color;
+    }
+    std::vector<SceneObject*> Shown() const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* p : Prints())
+            if (p->activeSelf()) out.push_back(p);
+        return out;
+    }
+    std::unique_ptr<SceneObject> prefab;
+    std::shared_ptr<Material> look;
+};
+
+// A print is shown for its life and its fading, then gone from view; the next step's print
+// looks and lasts as a new one would: at its foot, unmirrored for the left foot, in the
+// template's colour, and shown again for its whole life before it fades.
+TEST_F(FadingFootprintTest, AFinishedPrintMadeAgainStartsAsANewOne) {
+    events->OnMakeRightFootprint();
+    ASSERT_EQ(Shown().size(), 1u);
+    world.StepFrames(Frames(1.25f));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NEAR(ColorOf(*Shown()[0]).a, 0.5f, 0.05f);  // half faded
+    world.StepFrames(Frames(0.25f) + 2);
+    EXPECT_TRUE(Shown().empty());
+    const SceneObject* first = Prints().empty() ? nullptr : Prints()[0];
+
+    events->OnMakeLeftFootprint();
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const SceneObject& print = *shown[0];
+    EXPECT_EQ(&print, first);  // the finished one, switched on again: nothing new is made
+    EXPECT_NEAR(glm::distance(print.transform().position(), Vec3(-0.2f, 0, 1)), 0, 1e-5f);
+    EXPECT_FLOAT_EQ(print.child(0).transform().localScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(ColorOf(print).a, 0.45f);
+    EXPECT_FLOAT_EQ(ColorOf(print).r, 0.42f);
+    world.StepFrames(Frames(1) - 1);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_FLOAT_EQ(ColorOf(print).a, 0.45f);  // not fading yet
+    world.StepFrames(Frames(0.25f) + 1);
+    EXPECT_NEAR(ColorOf(print).a, 0.5f, 0.05f);
+    world.StepFrames(Frames(0.25f) + 2);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FLOAT_EQ(look->color.a, 0.45f);  // the template's own colour never faded
+}
+
+// Prints still shown are not taken for the next step; a finished print of a character that is
+// gone does not stay behind switched off.
+TEST_F(FadingFootprintTest, ShownPrintsStayAndFinishedOnesGoWithTheirCharacter) {
+    events->OnMakeLeftFootprint();
+    world.StepFrames(Frames(0.5f));
+    events->OnMakeRightFootprint();
+    EXPECT_EQ(Shown().size(), 2u);
+    world.StepFrames(Frames(1) + 2);  // the first finished, the second fading
+    ASSERT_EQ(Shown().size(), 1u);
+    ASSERT_EQ(Prints().size(), 2u);
+    world.Destroy(events->sceneObject());
+    world.StepFrames(Frames(0.5f) + 2);
+    EXPECT_TRUE(Prints().empty());
 }
 
 }  // namespace
