@@ -27,7 +27,9 @@ DrawnCamera PlacedDrawnCamera(const Camera& camera, DrawnPoses& poses) {
     Quat drawnRotation = poses.Rotation(shot->transform());
     if (const SceneObject* target = shot->lookAt.Get()) {
         const Vec3 toTarget = poses.Position(target->transform()) - drawnPosition;
-        if (glm::dot(toTarget, toTarget) > 1e-12f) drawnRotation = math::LookRotation(toTarget, math::kUp);
+        // Aimed as the shot aims, the target at the shot's height in the picture.
+        if (glm::dot(toTarget, toTarget) > 1e-12f)
+            drawnRotation = VirtualCamera::AimAt(drawnPosition, drawnPosition + toTarget, now.fieldOfView, shot->lookAtScreenY);
     }
     // The director put the camera at the shot's pose (or on its way there in a blend): the
     // camera takes the shot's difference between drawn and simulated.

@@ -23,8 +23,13 @@ void BeforeResultCamera::DeclareFields(engine::FieldList<engine::Component>& f) 
 void BeforeResultCamera::Init() {
     isResult = false;
     isShowPlayer = false;
+    isFollow = false;
     shown_ = false;
-    if (resultCamera) resultCamera->priority = kIdlePriority;
+    if (resultCamera) {
+        resultCamera->priority = kIdlePriority;
+        if (authoredScreenY_ >= 0) resultCamera->lookAtScreenY = authoredScreenY_;
+    }
+    authoredScreenY_ = -1;
     totalRotateAngle = 0;
 }
 
@@ -55,9 +60,32 @@ void BeforeResultCamera::Show(bool isSuccess) {
     if (resultCamera) resultCamera->priority = kShownPriority;
     time = 0;
     isResult = isSuccess;
+    isFollow = !isSuccess;
+    if (!isFollow) return;
+    // The body is followed from the side the camera stood on, looking down on it as the run did.
+    const engine::SceneObject* looked = target.Get();
+    const engine::Vec3 away = looked ? startCameraPosition - looked->transform().position() : engine::Vec3(0);
+    followDirection_ = glm::dot(away, away) > 1e-6f ? glm::normalize(away) : glm::normalize(engine::Vec3(0, 1, -1));
+    if (resultCamera) {
+        if (authoredScreenY_ < 0) authoredScreenY_ = resultCamera->lookAtScreenY;
+        resultCamera->lookAtScreenY = kFallScreenY;
+    }
+    if (looked) Follow(*looked);
+}
+
+void BeforeResultCamera::Follow(const engine::SceneObject& looked) {
+    // Only the distance along the shot's direction is held, and only at its limits: the body
+    // keeps its place in the picture however far it is thrown, and no frame's tumble shakes it.
+    const engine::Vec3 at = looked.transform().position();
+    const float distance = std::clamp(glm::dot(transform().position() - at, followDirection_), kFallNearest, kFallFarthest);
+    transform().SetPosition(at + followDirection_ * distance);
 }
 
 void BeforeResultCamera::LateUpdate() {
+    if (isFollow) {
+        if (const engine::SceneObject* looked = target.Get()) Follow(*looked);
+        return;
+    }
     if (!isResult || time > kPullBackTime) return;
     time += engine::Component::time().deltaTime();
     const engine::SceneObject* looked = target.Get();

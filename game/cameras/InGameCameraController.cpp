@@ -96,6 +96,11 @@ void InGameCameraController::ShowBeforeResultCamera(bool isSuccess) {
     if (!beforeResultCamera) return;
     // The shot frames the player: the body the result shot circles, unless the scene gave it one.
     if (!beforeResultCamera->player && resultCamera) beforeResultCamera->player = resultCamera->Player;
+    // A knocked-out body is thrown fast: a blend from the run's shot would lose it on the way,
+    // so the fall's shot cuts in.
+    if (!isSuccess)
+        if (engine::Camera* camera = mainCamera.Get())
+            if (auto* director = camera->GetComponent<engine::CameraDirector>()) director->CutToNextShot();
     beforeResultCamera->Show(isSuccess);
 }
 

@@ -3,6 +3,7 @@
 // match, after a goal and after a fall; and knocked-out bodies that never hang in the air.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -18,11 +19,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/gl/DrawnCamera.h"
+#include "engine/render/DrawnPoses.h"
+#include "engine/ui/UIRect.h"
+#include "engine/vcam/CameraDirector.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/cameras/InGameCameraController.h"
 #include "game/characters/NpcController.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/PlayerView.h"
+#include "game/characters/RagdollCharacterView.h"
 #include "game/match/InGameController.h"
 #include "game/match/Stage.h"
 #include "game/match/StageController.h"
@@ -284,6 +290,85 @@ TEST_F(PlayerFramingTest, KnockedOutBodiesNeverHangInTheAir) {
         }
     }
     EXPECT_GT(endedSeen, 0);  // some came to rest or fell away, so the checks above looked at something
+}
+
+
+// The projection of `box` on the screen as it is drawn: from where `camera` is drawn this frame
+// (`drawn`), through its lens. Empty when a corner lies behind the camera.
+std::optional<Rect> DrawnScreenBox(const Camera& camera, const gl::DrawnCamera& drawn, const Bounds& box) {
+    const Vec2 screen = Screen::SizeOf(&camera.world());
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) / 2);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = box.center + box.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const Vec3 p = glm::inverse(drawn.rotation) * (corner - drawn.position);
+        if (p.z <= camera.nearClipPlane) return std::nullopt;
+        const Vec2 s((p.x / (p.z * tanHalf * camera.aspect()) + 1) / 2 * screen.x, (p.y / (p.z * tanHalf) + 1) / 2 * screen.y);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// A knock-out thrown far by a ball (the bot's match on stage 6, seed 6): through the knock-out
+// shot, from the knock-out until the result card has come up and a second more, the player sees
+// the ragdoll on every frame: inside the picture, below where the card's text (its lowest line,
+// the button) rests, and at least a tenth of the screen's height in size.
+TEST_F(PlayerFramingTest, TheKnockOutShotFollowsTheThrownRagdollBelowTheResultCard) {
+    FramingRun run(6, true, 6);
+    ASSERT_TRUE(run.StepToPlay());
+    for (int i = 0; i < run.FramesOf(30) && !run.body().IsFailed(); ++i) run.Step();
+    ASSERT_TRUE(run.body().IsFailed()) << "the player was not knocked out";
+    // Nobody touches the screen from here on: the card stays up.
+    InputState::Of(run.world).SetSource(std::make_unique<ScriptedInput>());
+    const int out = run.frame();
+    // The knock-out shot comes in as the match ends, the frame after the knock-out.
+    const VirtualCamera* shot = run.controller->cameraController->beforeResultCamera->resultCamera.Get();
+    const auto* director = run.camera().GetComponent<CameraDirector>();
+    ASSERT_NE(director, nullptr);
+    for (int i = 0; i < 3 && director->shownCamera() != shot; ++i) run.Step();
+    ASSERT_EQ(director->shownCamera(), shot) << "no knock-out shot by frame " << run.frame();
+
+    const Vec2 screen = Screen::SizeOf(&run.world);
+    const Transform& chest = run.body().Ragdoll()->LoseCameraPoint()->transform();
+    DrawnPoses poses;
+    struct Seen {
+        int frame;
+        Rect box;
+    };
+    std::vector<Seen> seen;
+    std::optional<Rect> card;  // the card's place on the last frame
+    int restedAt = -1;         // the first frame the card stood still
+    while (restedAt < 0 || run.frame() <= restedAt + run.FramesOf(1.0f)) {
+        ASSERT_LT(run.frame(), out + run.FramesOf(6.0f)) << "the result card did not come up";
+        const std::optional<Bounds> box = DrawnBounds(run.body());
+        ASSERT_TRUE(box) << "frame " << run.frame() << ": the ragdoll is not drawn";
+        ASSERT_EQ(OutOfView(run.camera(), *box), "") << "frame " << run.frame() << " (" << run.frame() - out
+                                                     << " after the knock-out)";
+        // As drawn: the body between its last two physics steps, seen from the drawn camera.
+        poses.Begin(run.world);
+        Bounds drawnBox = *box;
+        drawnBox.center += poses.Position(chest) - chest.position();
+        const std::optional<Rect> onScreen = DrawnScreenBox(run.camera(), gl::DrawnCamera::Of(run.camera(), poses), drawnBox);
+        ASSERT_TRUE(onScreen) << "frame " << run.frame() << ": the ragdoll is drawn behind the camera";
+        seen.push_back({run.frame(), *onScreen});
+        if (const SceneObject* action = run.world.Find("ResultAction")) {
+            const Rect now = action->GetComponent<UIRect>()->ScreenRect();
+            if (restedAt < 0 && card && *card == now) restedAt = run.frame();
+            card = now;
+        }
+        run.Step();
+    }
+    const SceneObject* button = run.world.Find("ResultButton");
+    ASSERT_NE(button, nullptr);
+    const float textBottom = button->GetComponent<UIRect>()->ScreenRect().y;
+    for (const Seen& s : seen) {
+        const std::string at = "frame " + std::to_string(s.frame) + " (" + std::to_string(s.frame - out) + " after the knock-out)";
+        EXPECT_TRUE(s.box.x >= 0 && s.box.y >= 0 && s.box.max().x <= screen.x && s.box.max().y <= screen.y)
+            << at << ": the ragdoll is drawn off the screen";
+        EXPECT_LE(s.box.max().y, textBottom) << at << ": the ragdoll is behind the result card's text";
+        EXPECT_GE(std::max(s.box.width, s.box.height), screen.y / 10) << at << ": the ragdoll is too small to read";
+    }
 }
 
 }  // namespace

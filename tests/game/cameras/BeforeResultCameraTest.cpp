@@ -62,15 +62,41 @@ TEST_F(BeforeResultCameraTest, AfterASuccessItStartsHalfwayAndPullsBackToItsStar
     EXPECT_EQ(shot.transform().position(), done);
 }
 
-TEST_F(BeforeResultCameraTest, AfterAFailureItHoldsStillAboveTheCameraLookingAtTheBody) {
+// After a failure the shot follows the knocked-out body, however far it is thrown: from the side
+// the camera stood on, no farther than kFallFarthest, the body low in the picture; the next
+// attempt gives the lens back its own height.
+TEST_F(BeforeResultCameraTest, AfterAFailureItFollowsTheBodyFromTheCamerasSideAtAHeldDistance) {
     const Vec3 camera = EndOfPlay();
+    const float authoredScreenY = shot.resultCamera->lookAtScreenY;
     rig.SetBeforeResultCameraTarget(player, false);
     rig.ShowBeforeResultCamera(false);
     EXPECT_FALSE(shot.isResult);
-    Frames(30);
-    EXPECT_EQ(shot.transform().position(), camera + Vec3(0, 0.5f, 0));
+    const Vec3 side = glm::normalize(camera + Vec3(0, 0.5f, 0) - player.transform().position());
+    const Vec3 offset = side * BeforeResultCamera::kFallFarthest;
+    EXPECT_NEAR(glm::distance(shot.transform().position(), player.transform().position() + offset), 0, 1e-4f);
+    EXPECT_EQ(shot.resultCamera->lookAtScreenY, BeforeResultCamera::kFallScreenY);
+    const Vec3 throws[] = {{12, 6, 20}, {-30, -15, 4}, {0, -40, 0}};
+    for (const Vec3& to : throws) {
+        SCOPED_TRACE("thrown to " + std::to_string(to.x) + ", " + std::to_string(to.y) + ", " + std::to_string(to.z));
+        player.transform().SetPosition(to);
+        Frames(1);
+        const Vec3 fromBody = shot.transform().position() - to;
+        EXPECT_NEAR(glm::length(glm::cross(fromBody, side)), 0, 1e-3f) << "off the side the camera stood on";
+        EXPECT_GE(glm::length(fromBody), BeforeResultCamera::kFallNearest - 1e-3f);
+        EXPECT_LE(glm::length(fromBody), BeforeResultCamera::kFallFarthest + 1e-3f);
+    }
+    // Thrown away from the camera: the shot keeps up at its farthest distance.
+    player.transform().SetPosition(player.transform().position() - side * 30.0f);
+    Frames(1);
+    EXPECT_NEAR(glm::distance(shot.transform().position(), player.transform().position() + offset), 0, 1e-3f);
+    // Thrown towards the camera: the shot backs off to its nearest distance.
+    player.transform().SetPosition(player.transform().position() + side * 4.0f);
+    Frames(1);
+    EXPECT_NEAR(glm::dot(shot.transform().position() - player.transform().position(), side), BeforeResultCamera::kFallNearest, 1e-3f);
     EXPECT_EQ(shot.resultCamera->lookAt.Get(), &player);
     EXPECT_EQ(Live(), shot.resultCamera.Get());
+    rig.Init();
+    EXPECT_EQ(shot.resultCamera->lookAtScreenY, authoredScreenY);
 }
 
 TEST_F(BeforeResultCameraTest, ThePlayersBodyHoldsTheTargetUntilTheNextAttempt) {
