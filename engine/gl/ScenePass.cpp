@@ -62,17 +62,15 @@ uniform vec3 uPattern;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 out vec4 fragColor;
 float Lit() {
     vec3 p = vShadow.xyz;
-    // Two filtered taps, each already a 2 x 2 comparison, a texel and a half apart across the
-    // map's texels: a soft edge about two texels wide, with the stair steps along it blurred.
-    float z = p.z - 0.0005;
-    float lit = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.25) * uShadowTexel, z)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.25) * uShadowTexel, z)));
+    // One filtered tap, a 2 x 2 comparison blended by where the point falls between the texels:
+    // an edge softened over a texel, at a quarter of the cost of four such taps (the lookup is
+    // most of a lit pixel's cost on a processor).
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0005));
     // Beyond the map's far side nothing is known to stand in the light.
     lit = p.z >= 1.0 ? 1.0 : lit;
 #ifdef GL_ES
@@ -221,8 +219,8 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, int shadowMapSiz
 ScenePass::LitUniforms ScenePass::UniformsOf(const ShaderProgram& p) {
     return {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"), p.Uniform("uNormalOffset"),
             p.Uniform("uColor"),          p.Uniform("uTexture"),             p.Uniform("uShadowMap"),
-            p.Uniform("uShadowStrength"), p.Uniform("uShadowTexel"),         p.Uniform("uToLight"),
-            p.Uniform("uLightColor"),     p.Uniform("uAmbient"),             p.Uniform("uPattern")};
+            p.Uniform("uShadowStrength"), p.Uniform("uToLight"),             p.Uniform("uLightColor"),
+            p.Uniform("uAmbient"),        p.Uniform("uPattern")};
 }
 
 bool ScenePass::IsTransparent(const FrameScene::MeshItem& item) {
@@ -341,7 +339,6 @@ void ScenePass::BeginLit(const FrameScene& scene, const CameraView& view) {
         ShaderProgram::Set(u.lightViewProjection, shadowMap_.lightViewProjection());
         ShaderProgram::Set(u.normalOffset, shadowMap_.texelWorldSize() * 1.5f);
         ShaderProgram::Set(u.shadowStrength, shadowsReady_ ? std::clamp(scene.shadowStrength, 0.0f, 1.0f) : 0.0f);
-        ShaderProgram::Set(u.shadowTexel, Vec2(1.0f / static_cast<float>(shadowMap_.size())));
         ShaderProgram::Set(u.toLight, toLight);
         ShaderProgram::Set(u.lightColor, scene.lightColor);
         ShaderProgram::Set(u.ambient, std::clamp(scene.ambient, 0.0f, 1.0f));

@@ -78,8 +78,8 @@ private:
     GlObject white_, shadowInstances_, litInstances_;
     bool shadowsReady_ = false;
     struct LitUniforms {
-        int viewProjection, lightViewProjection, normalOffset, color, texture, shadowMap, shadowStrength, shadowTexel,
-            toLight, lightColor, ambient, pattern;
+        int viewProjection, lightViewProjection, normalOffset, color, texture, shadowMap, shadowStrength, toLight,
+            lightColor, ambient, pattern;
     };
     static LitUniforms UniformsOf(const ShaderProgram& program);
     LitUniforms litUniforms_{}, paintedUniforms_{};
