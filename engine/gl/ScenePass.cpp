@@ -80,15 +80,17 @@ float Lit() {
     return lit;
 }
 void main() {
-    vec3 albedo = uColor.rgb;
+    // Colours need no more than medium precision (cheaper on a phone's GPU; the desktop's GLSL
+    // takes the word and ignores it); places and depths keep the default high one.
+    mediump vec3 albedo = uColor.rgb;
     vec2 square = floor(vSurface.xy);
     albedo *= (1.0 - uPattern.x * mod(square.x + square.y, 2.0)) * vSide;
 #ifdef PAINT
-    vec4 paint = texture(uTexture, vSurface.zw);
+    mediump vec4 paint = texture(uTexture, vSurface.zw);
     albedo = mix(albedo, paint.rgb, paint.a);
 #endif
-    float shadow = mix(1.0, Lit(), uShadowStrength);
-    vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * vShadow.w * shadow * uLightColor;
+    mediump float shadow = mix(1.0, Lit(), uShadowStrength);
+    mediump vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * vShadow.w * shadow * uLightColor;
     fragColor = vec4(albedo * light, uColor.a);
 }
 )";
