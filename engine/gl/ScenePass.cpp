@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,6 +20,10 @@ namespace engine::gl {
 
 namespace {
 
+// The light's share for a face is worked out at its corners (the directional light's N.L is
+// the same all over a flat face), and the shadow map's coordinates are finished there too (its
+// projection is orthographic, so they are linear across the face): the fragment shader is left
+// with one shadow lookup, the checker and the paint.
 constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,71 +33,64 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 uniform vec3 uPattern;  // the checker's darkening, its squares per metre, the sides' darkening
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vShadowPosition;
-out vec3 vPattern;      // the checker's plane in squares; the face's share of light left by the side shade
+uniform vec3 uToLight;
+out vec4 vShadow;   // the surface's place in the shadow map and its depth there; how much it faces the light
+out vec4 vSurface;  // the checker's plane in squares; the paint's texture coordinates
+out float vSide;    // the face's share of light left by the side shade
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
-    vNormal = n;
-    vUv = aUv;
     // Squares on the plane the face mostly lies in, fixed in the world, so they stream past.
     vec3 a = abs(n);
     vec2 q = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
-    vPattern = vec3(q * uPattern.y, 1.0 - uPattern.z * (1.0 - smoothstep(0.5, 0.8, a.y)));
+    vSurface = vec4(q * uPattern.y, aUv);
+    vSide = 1.0 - uPattern.z * (1.0 - smoothstep(0.5, 0.8, a.y));
     // Looked up a little off the surface, so a surface does not shadow itself.
-    vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vec4 s = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vShadow = vec4(s.xyz / s.w * 0.5 + 0.5, max(dot(n, uToLight), 0.0));
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kLitFragment = R"(in vec3 vNormal;
-in vec2 vUv;
-in vec4 vShadowPosition;
-in vec3 vPattern;
+// Compiled twice: with PAINT for the meshes that carry a texture, without for the rest, so
+// those never pay for a lookup they would throw away.
+constexpr const char* kLitFragment = R"(in vec4 vShadow;
+in vec4 vSurface;
+in float vSide;
 uniform vec4 uColor;
 uniform vec3 uPattern;
 uniform sampler2D uTexture;
-uniform float uHasTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform float uAmbient;
 out vec4 fragColor;
 float Lit() {
-    vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
+    vec3 p = vShadow.xyz;
+    // One filtered tap, a 2 x 2 comparison blended by where the point falls between the texels:
+    // an edge softened over a texel, at a quarter of the cost of four such taps (the lookup is
+    // most of a lit pixel's cost on a processor).
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0005));
+    // Beyond the map's far side nothing is known to stand in the light.
+    lit = p.z >= 1.0 ? 1.0 : lit;
 #ifdef GL_ES
     // WebGL has no border colour: outside the map nothing casts, said here instead.
-    if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
+    if (any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) lit = 1.0;
 #endif
-    // Four filtered taps, each already a 2 x 2 comparison, on a grid turned against the map's
-    // texels: a soft edge over about three texels with fewer stair steps along it. (Further out
-    // is softer still but costs the fill-bound frame about a twentieth.)
-    float z = p.z - 0.0005;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.25, -0.75) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.25) * uShadowTexel, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.25, 0.75) * uShadowTexel, z));
-    return sum * 0.25;
+    return lit;
 }
 void main() {
-    vec3 albedo = uColor.rgb;
-    vec3 n = normalize(vNormal);
-    if (uPattern.x > 0.0 || uPattern.z > 0.0) {
-        vec2 square = floor(vPattern.xy);
-        albedo *= (1.0 - uPattern.x * mod(square.x + square.y, 2.0)) * vPattern.z;
-    }
-    if (uHasTexture > 0.5) {
-        vec4 paint = texture(uTexture, vUv);
-        albedo = mix(albedo, paint.rgb, paint.a);
-    }
-    float facing = max(dot(n, uToLight), 0.0);
-    float shadow = facing > 0.0 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
-    vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * facing * shadow * uLightColor;
+    // Colours need no more than medium precision (cheaper on a phone's GPU; the desktop's GLSL
+    // takes the word and ignores it); places and depths keep the default high one.
+    mediump vec3 albedo = uColor.rgb;
+    vec2 square = floor(vSurface.xy);
+    albedo *= (1.0 - uPattern.x * mod(square.x + square.y, 2.0)) * vSide;
+#ifdef PAINT
+    mediump vec4 paint = texture(uTexture, vSurface.zw);
+    albedo = mix(albedo, paint.rgb, paint.a);
+#endif
+    mediump float shadow = mix(1.0, Lit(), uShadowStrength);
+    mediump vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * vShadow.w * shadow * uLightColor;
     fragColor = vec4(albedo * light, uColor.a);
 }
 )";
@@ -203,12 +201,10 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, int shadowMapSiz
       shadowDistance_(shadowDistance),
       shadowMap_(shadowMapSize),
       lit_("lit mesh", kLitVertex, kLitFragment),
+      painted_("lit painted mesh", kLitVertex, std::string("#define PAINT\n") + kLitFragment),
       depth_("shadow depth", kDepthVertex, kDepthFragment) {
-    u_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uLightViewProjection"), lit_.Uniform("uNormalOffset"),
-          lit_.Uniform("uColor"),          lit_.Uniform("uTexture"),             lit_.Uniform("uHasTexture"),
-          lit_.Uniform("uShadowMap"),      lit_.Uniform("uShadowStrength"),      lit_.Uniform("uShadowTexel"),
-          lit_.Uniform("uToLight"),        lit_.Uniform("uLightColor"),          lit_.Uniform("uAmbient"),
-          lit_.Uniform("uPattern")};
+    litUniforms_ = UniformsOf(lit_);
+    paintedUniforms_ = UniformsOf(painted_);
     depthViewProjection_ = depth_.Uniform("uViewProjection");
     shadowInstances_ = GlObject::Make(GlObject::Kind::Buffer);
     litInstances_ = GlObject::Make(GlObject::Kind::Buffer);
@@ -220,6 +216,13 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, int shadowMapSiz
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+ScenePass::LitUniforms ScenePass::UniformsOf(const ShaderProgram& p) {
+    return {p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"), p.Uniform("uNormalOffset"),
+            p.Uniform("uColor"),          p.Uniform("uTexture"),             p.Uniform("uShadowMap"),
+            p.Uniform("uShadowStrength"), p.Uniform("uToLight"),             p.Uniform("uLightColor"),
+            p.Uniform("uAmbient"),        p.Uniform("uPattern")};
 }
 
 bool ScenePass::IsTransparent(const FrameScene::MeshItem& item) {
@@ -330,18 +333,21 @@ void ScenePass::DrawShadows(const FrameScene& scene, const CameraView& view, std
 }
 
 void ScenePass::BeginLit(const FrameScene& scene, const CameraView& view) {
-    lit_.Use();
-    ShaderProgram::Set(u_.viewProjection, view.viewProjection);
-    ShaderProgram::Set(u_.lightViewProjection, shadowMap_.lightViewProjection());
-    ShaderProgram::Set(u_.normalOffset, shadowMap_.texelWorldSize() * 1.5f);
-    ShaderProgram::Set(u_.shadowStrength, shadowsReady_ ? std::clamp(scene.shadowStrength, 0.0f, 1.0f) : 0.0f);
-    ShaderProgram::Set(u_.shadowTexel, Vec2(1.0f / static_cast<float>(shadowMap_.size())));
     const Vec3 toLight = glm::length(scene.lightDirection) > 1e-6f ? -glm::normalize(scene.lightDirection) : Vec3(0, 1, 0);
-    ShaderProgram::Set(u_.toLight, toLight);
-    ShaderProgram::Set(u_.lightColor, scene.lightColor);
-    ShaderProgram::Set(u_.ambient, std::clamp(scene.ambient, 0.0f, 1.0f));
-    ShaderProgram::Set(u_.texture, 0);
-    ShaderProgram::Set(u_.shadowMap, 1);
+    for (const bool painted : {true, false}) {
+        const LitUniforms& u = painted ? paintedUniforms_ : litUniforms_;
+        (painted ? painted_ : lit_).Use();
+        ShaderProgram::Set(u.viewProjection, view.viewProjection);
+        ShaderProgram::Set(u.lightViewProjection, shadowMap_.lightViewProjection());
+        ShaderProgram::Set(u.normalOffset, shadowMap_.texelWorldSize() * 1.5f);
+        ShaderProgram::Set(u.shadowStrength, shadowsReady_ ? std::clamp(scene.shadowStrength, 0.0f, 1.0f) : 0.0f);
+        ShaderProgram::Set(u.toLight, toLight);
+        ShaderProgram::Set(u.lightColor, scene.lightColor);
+        ShaderProgram::Set(u.ambient, std::clamp(scene.ambient, 0.0f, 1.0f));
+        ShaderProgram::Set(u.texture, 0);
+        ShaderProgram::Set(u.shadowMap, 1);
+    }
+    paintedInUse_ = false;  // the plain program was the last one used above
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
     glActiveTexture(GL_TEXTURE0);
@@ -361,10 +367,13 @@ bool ScenePass::Prepare(const FrameScene::MeshItem& item, const CameraView& view
 }
 
 void ScenePass::SetLook(const Drawn& d) {
-    ShaderProgram::Set(u_.color, d.color);
-    ShaderProgram::Set(u_.hasTexture, d.texture ? 1.0f : 0.0f);
-    ShaderProgram::Set(u_.pattern, d.pattern);
-    glBindTexture(GL_TEXTURE_2D, d.texture ? d.texture : white_.id());
+    const bool painted = d.texture != 0;
+    if (painted != paintedInUse_) (painted ? painted_ : lit_).Use();
+    paintedInUse_ = painted;
+    const LitUniforms& u = painted ? paintedUniforms_ : litUniforms_;
+    ShaderProgram::Set(u.color, d.color);
+    ShaderProgram::Set(u.pattern, d.pattern);
+    glBindTexture(GL_TEXTURE_2D, painted ? d.texture : white_.id());
 }
 
 void ScenePass::DrawOpaque(const FrameScene& scene, std::span<const std::size_t> items, const CameraView& view,

@@ -74,13 +74,16 @@ private:
     TextureCache& textures_;
     float shadowDistance_;
     ShadowMap shadowMap_;
-    ShaderProgram lit_, depth_;
+    ShaderProgram lit_, painted_, depth_;  // the lit program without and with the paint lookup
     GlObject white_, shadowInstances_, litInstances_;
     bool shadowsReady_ = false;
-    struct {
-        int viewProjection, lightViewProjection, normalOffset, color, texture, hasTexture, shadowMap, shadowStrength,
-            shadowTexel, toLight, lightColor, ambient, pattern;
-    } u_{};
+    struct LitUniforms {
+        int viewProjection, lightViewProjection, normalOffset, color, texture, shadowMap, shadowStrength, toLight,
+            lightColor, ambient, pattern;
+    };
+    static LitUniforms UniformsOf(const ShaderProgram& program);
+    LitUniforms litUniforms_{}, paintedUniforms_{};
+    bool paintedInUse_ = false;  // which of the two lit programs is in use
     int depthViewProjection_ = -1;
     // Kept from frame to frame so that drawing does not allocate.
     std::vector<Vec3> covered_;

@@ -51,4 +51,20 @@ TEST_F(RendererInkTest, AStrokeShowsInItsColourAndOnlyItsRegionIsSentAgain) {
     EXPECT_TRUE(Near(ColorAt(reset, spot), unpainted, 0.01f));
 }
 
+// Plain boxes drawn before and after the painted floor (nearest first) keep their own colour,
+// and the floor its paint, whichever of the lit shader's two forms drew the mesh before.
+TEST_F(RendererInkTest, PlainMeshesBeforeAndAfterThePaintedFloorKeepTheirColour) {
+    const Color red = Hex(0xD55E00);
+    MakeShape("Near box", Mesh::Box(Vec3(1)), red, {-2, 0.5f, -1});
+    MakeShape("Far box", Mesh::Box(Vec3(1)), red, {2, 0.5f, 6});
+    const Vec3 spot{-1, 0, 2};
+    ASSERT_TRUE(ink->Paint(Brush(kBlue, 1), spot));
+    const ImageBuffer image = Render();
+    EXPECT_GT(ColorAt(image, spot).b, ColorAt(image, spot).r + 0.2f) << "the paint shows";
+    for (const Vec3& top : {Vec3(-2, 1, -1), Vec3(2, 1, 6)}) {
+        const Color c = ColorAt(image, top);
+        EXPECT_GT(c.r, c.b + 0.3f) << "a plain box's top at " << top.x << ", " << top.z << " is red, not white or paint";
+    }
+}
+
 }  // namespace
