@@ -95,6 +95,29 @@ void MiniMapOutline::FitTrack() {
     const float margin = std::max(0.0f, trackMargin);
     track->sizeDelta = {std::max(track->sizeDelta.x, hi.x - lo.x + 2 * margin), hi.y - lo.y + 2 * margin};
     track->SetAnchoredPosition((lo + hi) * 0.5f);
+    KeepTrackInMap(lo.y - margin, hi.y + margin);
+}
+
+// A stage longer than the map's own rectangle would run out of it (into the bar above): the
+// pieces and the icons are shrunk together, about the map's origin, and moved along the map
+// until the track fits. Shorter stages keep the layout's origin and scale.
+void MiniMapOutline::KeepTrackInMap(float bottom, float top) {
+    auto* self = root ? root->GetComponent<engine::UIRect>() : nullptr;
+    auto* map = miniMap ? miniMap->sceneObject().GetComponent<engine::UIRect>() : nullptr;
+    auto* icons = miniMap && miniMap->root ? miniMap->root->GetComponent<engine::UIRect>() : nullptr;
+    if (!self || !map || top <= bottom) return;
+    if (!origin_) origin_ = self->anchoredPosition();
+    const float half = map->rect().height * 0.5f;
+    const float scale = std::min(1.0f, 2 * half / (top - bottom));
+    float y = origin_->y;
+    if (y + scale * top > half) y = half - scale * top;
+    else if (y + scale * bottom < -half) y = -half - scale * bottom;
+    const engine::Vec2 shift(0, y - self->anchoredPosition().y);
+    for (engine::UIRect* r : {self, icons}) {
+        if (!r) continue;
+        r->transform().SetLocalScale(engine::Vec3(scale, scale, 1));
+        r->SetAnchoredPosition(r->anchoredPosition() + shift);
+    }
 }
 
 }  // namespace game

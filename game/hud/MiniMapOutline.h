@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -43,10 +44,12 @@ public:
 private:
     void Clear();
     void FitTrack();
+    void KeepTrackInMap(float bottom, float top);
     engine::UIRect* Piece(const engine::UIRect& original, const engine::Vec3& center, const engine::Vec3& size, float scale);
 
     std::shared_ptr<const InGameModel> model_;
     bool built_ = false;
+    std::optional<engine::Vec2> origin_;  // where the layout put the pieces' parent
     std::vector<engine::Ref<engine::UIRect>> floors_;
     std::vector<engine::Ref<engine::UIRect>> goals_;
 };

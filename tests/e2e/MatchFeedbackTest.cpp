@@ -452,6 +452,47 @@ TEST_F(MatchFeedbackTest, TheMinimapDrawsEachStagesFloorPiecesAndGoalLineFromThe
     }
 }
 
+// A long stage's outline is shrunk to the map's own rectangle, so its track never runs up into
+// the bar above; the icons shrink and move with the pieces, so each still stands on its place.
+TEST_F(MatchFeedbackTest, EveryStagesTrackStaysInsideTheMapBelowTheTopBar) {
+    const auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.max().x <= outer.max().x + 0.5f &&
+               inner.max().y <= outer.max().y + 0.5f;
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+    };
+    bool shrunk = false;
+    for (int stageId = 1; stageId <= 20; ++stageId) {
+        SCOPED_TRACE("stage " + std::to_string(stageId));
+        testing_support::ScopedStoreFolder caseStore{"splat-minimap-track"};
+        templates::SaveData save;
+        save.stageGroupId = stageId;
+        ASSERT_TRUE(save.Save());
+        World caseWorld{testing_support::TestOptions(1)};
+        caseWorld.LoadScene("InGame");
+        auto* match = caseWorld.FindObjectOfType<game::InGameController>();
+        ASSERT_TRUE(match);
+        for (int i = 0; i < 120 && match->GetGameStatus() != Status::Play; ++i) caseWorld.StepFrames(1);
+        caseWorld.StepFrames(2);
+        auto* outline = caseWorld.FindObjectOfType<game::MiniMapOutline>();
+        ASSERT_TRUE(outline && outline->track);
+        const Rect track = outline->track->ScreenRect();
+        const Rect map = outline->miniMap->sceneObject().GetComponent<UIRect>()->ScreenRect();
+        SceneObject* hud = caseWorld.Find("InGameHud");
+        ASSERT_TRUE(hud);
+        const Transform* barAt = hud->transform().Find("PlayPanel/TopBar");
+        ASSERT_TRUE(barAt && barAt->sceneObject().GetComponent<UIRect>());
+        const Rect bar = barAt->sceneObject().GetComponent<UIRect>()->ScreenRect();
+        EXPECT_TRUE(inside(track, map)) << "track " << track.x << "," << track.y << " " << track.width << "x" << track.height;
+        EXPECT_FALSE(overlap(track, bar));
+        EXPECT_EQ(outline->root->transform().position(), outline->miniMap->root->transform().position());
+        EXPECT_EQ(outline->root->transform().lossyScale(), outline->miniMap->root->transform().lossyScale());
+        shrunk = shrunk || outline->root->transform().localScale().x < 1;
+    }
+    EXPECT_TRUE(shrunk) << "no stage is longer than the map: the case this guards never came up";
+}
+
 TEST_F(MatchFeedbackTest, TheNextStagesOutlineReplacesTheLastOnes) {
     StepToPlay();
     world.StepFrames(2);
