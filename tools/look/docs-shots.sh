@@ -29,7 +29,8 @@ shot() {
     shift 3
     rm -rf "$work/data"
     "$binary" --offscreen --scene "$scene" --frames "$frames" --seed 1 --size 1080x1920 \
-        --data-dir "$work/data" --screenshot "$here/$file" "$@" >/dev/null
+        --data-dir "$work/data" --screenshot "$here/$file" "$@" >"$work/log" 2>&1 ||
+        { cat "$work/log" >&2; echo "docs-shots.sh: $file failed" >&2; exit 1; }
     echo "docs-shots.sh: $file"
 }
 
@@ -40,7 +41,7 @@ printf 'splat-input 1\n40 mouse-down 0 540 420\n42 mouse-up 0 540 420\n' >"$work
 
 shot docs/screenshot.png InGame 200 --bot
 shot docs/hud.png InGame 400 --bot
-shot docs/result.png InGame 1285 --bot
+shot docs/result.png InGame 1340 --bot
 shot docs/pause-menu.png InGame 160 --input "$work/pause.input"
 shot docs/settings.png InGame 180 --input "$work/settings.input"
 shot docs/stage-list.png Title 90 --input "$work/stages.input"
