@@ -5,7 +5,8 @@
 
 Prints one line per figure with its aim:
 - the page's headless bot match (seed 1, five attempts) against the executable's headless run of
-  the same attempts: time in the game's frames per simulated game second, page over native;
+  the same attempts (best of three each): time in the game's frames per simulated game second,
+  page over native (the process's start taken off the executable's run);
 - the download: the site's wasm, data and scripts, gzipped;
 - the first drawn frame of the page after navigation (the page's own performance.now());
 - frames per second of a drawn bot match at 1080x1920 and 540x960 (a window of that size);
@@ -54,6 +55,15 @@ def game_seconds(lines):
     return sum(float(ATTEMPT.match(line).group(1)) for line in attempts(lines))
 
 
+def open_fresh(page, url, query):
+    """The page opened on `query` with nothing of the site stored (a run before saves the stage it
+    reached, and the next would start from there)."""
+    page.navigate("about:blank")
+    page.pump(0.2)
+    page.call("Storage.clearDataForOrigin", origin=url.rstrip("/"), storageTypes="all")
+    page.navigate(url + "index.html?" + query)
+
+
 def native_run(game, extra):
     """Wall and CPU seconds of one headless run of the executable, and what it printed."""
     with tempfile.TemporaryDirectory(prefix="splatdash-web-bench-") as data:
@@ -76,10 +86,15 @@ def simulation(page, url, game):
     native_log = play_log(runs[0][2])
     native_lines = attempts(native_log)
 
-    page.navigate(url + "index.html?scene=InGame&headless&bot&seed=1&matches=5")
-    ended = page.wait_console("run ended", 300)[0]
-    busy = float(re.search(r"(\d+) ms of them in the game's frames", ended).group(1)) / 1000.0
-    page_log = play_log(page.console)
+    # The page: the same attempts, best of three too.
+    busy, runs_alike, page_log = None, True, None
+    for _ in range(3):
+        open_fresh(page, url, "scene=InGame&headless&bot&seed=1&matches=5")
+        ended = page.wait_console("run ended", 300)[0]
+        ms = float(re.search(r"(\d+) ms of them in the game's frames", ended).group(1))
+        busy = ms / 1000.0 if busy is None else min(busy, ms / 1000.0)
+        runs_alike = runs_alike and page_log in (None, play_log(page.console))
+        page_log = play_log(page.console)
     page_lines = attempts(page_log)
 
     def common(a, b):
@@ -89,13 +104,15 @@ def simulation(page, url, game):
         return n
     same = common(page_lines, native_lines)
     same_log = common(page_log, native_log)
-    page_rate = busy / game_seconds(page.console)
+    page_rate = busy / game_seconds(page_log)
     native_rate = native_wall / game_seconds(native_lines)
     print("simulation: page %.3f s in frames for %.1f game s, native %.3f s wall (%.3f s CPU) for %.1f game s;"
           " %d of %d attempt lines the same (the play logs part after %d of %d lines);"
           " page/native per game second %.2fx (aim <= 1.6x; %s)" %
-          (busy, game_seconds(page.console), native_wall, native_cpu, game_seconds(native_lines),
+          (busy, game_seconds(page_log), native_wall, native_cpu, game_seconds(native_lines),
            same, len(native_lines), same_log, len(native_log), page_rate / native_rate, load()))
+    if not runs_alike:
+        print("  the page's three runs did not print the same play log")
     if same_log < min(len(page_log), len(native_log)):
         print("  page:   " + page_log[same_log] + "\n  native: " + native_log[same_log])
 
@@ -140,7 +157,7 @@ def frame_rate(url, width, height, seconds=5):
 
 
 def memory(page, url):
-    page.navigate(url + "index.html?scene=InGame&headless&bot&seed=1&matches=10")
+    open_fresh(page, url, "scene=InGame&headless&bot&seed=1&matches=10")
     page.wait_console("run ended", 600)
     size = page.evaluate("Module.HEAP8.length")
     print("memory: %.0f MB of wasm memory after %d headless bot attempts (%.0f MB at Main's first frame)"
