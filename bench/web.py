@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build's figures, measured in headless Chromium on SwiftShader.
 
-    /usr/bin/python3 bench/web.py [SITE_DIR] [--game build/app/splatdash]
+    /usr/bin/python3 bench/web.py [SITE_DIR] [--game build/app/splatdash] [--drawn-session]
 
 Prints one line per figure with its aim:
 - the page's headless bot match (seed 1, five attempts) against the executable's headless run of
@@ -10,14 +10,13 @@ Prints one line per figure with its aim:
 - the download: the site's wasm, data and scripts, gzipped;
 - the first drawn frame of the page after navigation (the page's own performance.now());
 - frames per second of a drawn bot match at 1080x1920 and 540x960 (a window of that size);
-- the wasm memory after a ten-attempt headless bot session.
+- the wasm memory after a ten-attempt headless bot session (drawn with --drawn-session).
 A measurement on a shared machine: the load average is printed with it. Always exits 0.
 """
 import argparse
 import gzip
 import os
 import re
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -27,7 +26,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import cdp  # noqa: E402
 
 ATTEMPT = re.compile(r"^attempt \d+: .*?, ([0-9.]+) s,")
-FIRST_FRAME_JS = "window.splatFirstFrameMs"
 # Counts the browser's animation frames (the game's main loop draws one frame in each) for a few
 # seconds; with the bot the game steps a fixed time per frame, so its render scale stays at 1.
 COUNT_FRAMES_JS = """new Promise(done => {
@@ -73,6 +71,8 @@ def native_run(game, extra):
                               "--data-dir", data], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         wall = time.monotonic() - t
         after = os.times()
+    if run.returncode != 0:
+        raise RuntimeError("%s ended with status %d:\n%s" % (game, run.returncode, run.stdout[-2000:]))
     cpu = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     return wall, cpu, run.stdout.splitlines()
 
@@ -134,7 +134,7 @@ def first_frame(page, url):
     page.navigate(url)
     page.wait_console("first frame", 60)
     seen = time.monotonic() - t
-    ms = page.evaluate(FIRST_FRAME_JS)
+    ms = page.evaluate("window.splatFirstFrameMs")
     page.heap_at_start = page.evaluate("Module.HEAP8.length")
     print("first frame: %.2f s after navigation by the page's clock (%.2f s from Page.navigate to its console line;"
           " a fresh profile, Main) (aim <= 3 s; %s)" % (ms / 1000.0, seen, load()))
@@ -156,37 +156,45 @@ def frame_rate(url, width, height, seconds=5):
         browser.close()
 
 
-def memory(page, url):
-    open_fresh(page, url, "scene=InGame&headless&bot&seed=1&matches=10")
-    page.wait_console("run ended", 600)
+def memory(page, url, drawn):
+    open_fresh(page, url, "scene=InGame&bot&seed=1&matches=10" + ("" if drawn else "&headless"))
+    page.wait_console("run ended", 1800)
     size = page.evaluate("Module.HEAP8.length")
-    print("memory: %.0f MB of wasm memory after %d headless bot attempts (%.0f MB at Main's first frame)"
-          " (aim <= 256 MB)" % (size / 2**20, len(attempts(page.console)), page.heap_at_start / 2**20))
+    print("memory: %.0f MB of wasm memory after %d %s bot attempts (%.0f MB at Main's first frame)"
+          " (aim <= 256 MB)" % (size / 2**20, len(attempts(page.console)), "drawn" if drawn else "headless",
+                                page.heap_at_start / 2**20))
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("site", nargs="?", default="build-web/site")
     ap.add_argument("--game", default="build/app/splatdash")
+    ap.add_argument("--drawn-session", action="store_true",
+                    help="the memory after ten drawn attempts (about ten minutes) instead of headless ones")
     args = ap.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        sys.exit("web: no built site in %s (bash scripts/web.sh --build makes build-web/site)" % args.site)
     print("uptime:", subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
     download(args.site)
     server = cdp.SiteServer(os.path.abspath(args.site))
+
+    def measure(what, *call):
+        try:  # a measurement: what failed is said, and the others are still taken
+            what(*call)
+        except Exception as e:
+            print("error in %s: %s" % (what.__name__, e))
+
+    browser = cdp.Browser()
     try:
-        browser = cdp.Browser()
-        try:
-            page = browser.page()
-            first_frame(page, server.url)
-            simulation(page, server.url, args.game)
-            memory(page, server.url)
-        finally:
-            browser.close()
-        frame_rate(server.url, 1080, 1920)
-        frame_rate(server.url, 540, 960)
-    except Exception as e:  # a measurement: what failed is printed, and the run still ends well
-        print("error: %s" % e)
+        page = browser.page()
+        measure(first_frame, page, server.url)
+        measure(simulation, page, server.url, args.game)
+        measure(memory, page, server.url, args.drawn_session)
     finally:
-        server.close()
+        browser.close()
+    measure(frame_rate, server.url, 1080, 1920)
+    measure(frame_rate, server.url, 540, 960)
+    server.close()
     print("uptime:", subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
     return 0
 
