@@ -223,6 +223,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         return std::nullopt;
     }
     o.framesSet = app->count("--frames") > 0;
+    o.renderScaleSet = app->count("--render-scale") > 0;
     if (!size.empty()) ParseSize(size, o.width, o.height);
     if (!insets.empty()) ParseInsets(insets, o.safeAreaLeft, o.safeAreaRight);
     if (o.safeAreaLeft + o.safeAreaRight >= o.width) {

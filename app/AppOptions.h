@@ -40,6 +40,7 @@ struct AppOptions {
     // The share of the screen's width and height the 3D scene is drawn at (0.25 to 1), for slow
     // devices: the UI stays at the full size.
     float renderScale = 1;
+    bool renderScaleSet = false;  // --render-scale was given: it wins over the player's quality setting
 
     // Parses argv (without the program name); on a bad argument returns none and sets `error`
     // to a message that names the argument.

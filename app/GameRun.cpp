@@ -234,6 +234,7 @@ bool GameSession::Start() {
     // The device's input and screen, then what replaces its input: all in place before the
     // scene loads, so that its first frame is the scene's.
     s.driver.Attach(world);
+    if (options.renderScaleSet) engine::Screen::Of(world).FixRenderScale(options.renderScale);
     // A desktop screen has no cut-outs; the command line lends it some, so the layout around
     // them can be seen.
     if (options.safeAreaLeft > 0 || options.safeAreaRight > 0) {

@@ -37,6 +37,9 @@ void OffscreenFrames::Attach(engine::World& world) {
 
 bool OffscreenFrames::NextFrame(engine::World& world) {
     world.StepFrame(world.project().headlessFrameTime);
+    // The scale the game asks for (the player's quality setting) holds from this frame on.
+    const float scale = engine::Screen::Of(world).renderScale();
+    if (scale != renderer_.renderScale()) renderer_.SetRenderScale(scale);
     renderer_.Draw(world, context_.target());
     gui_.Draw(world, context_.target());
     // What a window's swap chain does: one frame may be drawing while the next is built, no

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 
 namespace app {
@@ -47,6 +48,9 @@ void WindowFrames::Attach(engine::World& world) {
 bool WindowFrames::NextFrame(engine::World& world) {
     // The scene's settings name the frame rate the window's loop keeps to.
     window_->SetTargetFrameRate(world.targetFrameRate());
+    // As the scale the game asks for (the player's quality setting).
+    const float scale = engine::Screen::Of(world).renderScale();
+    if (scale != renderer_.renderScale()) renderer_.SetRenderScale(scale);
     return window_->RunFrame(renderer_, [this, &world] { gui_.Draw(world, window_->target()); });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 
 namespace app {
@@ -25,6 +26,7 @@ constexpr float kSmallestScale = 0.5f;
 WebFrames::WebFrames(float renderScale, bool fixedStep, bool untilClosed)
     : canvas_("#canvas"), fixedStep_(fixedStep), untilClosed_(untilClosed) {
     renderer_.SetRenderScale(renderScale);
+    askedScale_ = renderer_.renderScale();
 }
 
 void WebFrames::Attach(engine::World& world) {
@@ -47,6 +49,13 @@ bool WebFrames::NextFrame(engine::World& world) {
     const double real = (now - lastFrame_) / 1000.0;
     const double elapsed = std::clamp(real, 0.0, kLongestFrame);
     lastFrame_ = now;
+    // A new scale from the game (the player's quality setting) holds; the keeper below lowers
+    // it from there when frames are slow.
+    const float wanted = engine::Screen::Of(world).renderScale();
+    if (wanted != askedScale_) {
+        askedScale_ = wanted;
+        renderer_.SetRenderScale(wanted);
+    }
     if (!fixedStep_ && frames_ > 0) {
         measuredSeconds_ += real;
         if (++measuredFrames_ == kMeasuredFrames) {

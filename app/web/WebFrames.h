@@ -31,6 +31,7 @@ private:
     engine::gl::GuiPass gui_;
     bool fixedStep_;
     bool untilClosed_;
+    float askedScale_ = 1;  // the last scale the game asked for (see NextFrame)
     double lastFrame_ = 0;
     int frames_ = 0;
     double measuredSeconds_ = 0;  // the frames since the last look at the frame rate

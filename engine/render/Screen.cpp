@@ -1,6 +1,7 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -27,6 +28,16 @@ void Screen::SetSafeArea(const Rect& area) {
     const float x1 = std::clamp(area.x + area.width, x0, static_cast<float>(width_));
     const float y1 = std::clamp(area.y + area.height, y0, static_cast<float>(height_));
     safeArea_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Screen::SetRenderScale(float scale) {
+    if (!renderScaleFixed_) renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+void Screen::FixRenderScale(float scale) {
+    renderScaleFixed_ = false;
+    SetRenderScale(scale);
+    renderScaleFixed_ = true;
 }
 
 }  // namespace engine

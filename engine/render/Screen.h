@@ -29,12 +29,20 @@ public:
     // Pixels from the bottom-left corner; clipped to the screen.
     const Rect& safeArea() const { return safeArea_; }
     void SetSafeArea(const Rect& area);
+    // The share of the width and height the 3D scene is drawn at (0.25 to 1, the UI keeps the
+    // full size): the player's quality setting, unless the command line fixed it, in which case
+    // SetRenderScale is ignored. The frames hand it to their renderer when it changes.
+    float renderScale() const { return renderScale_; }
+    void SetRenderScale(float scale);
+    void FixRenderScale(float scale);
 
 private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     float dpi_ = kDefaultDpi;
     Rect safeArea_{0, 0, kDefaultWidth, kDefaultHeight};
+    float renderScale_ = 1;
+    bool renderScaleFixed_ = false;
 };
 
 }  // namespace engine

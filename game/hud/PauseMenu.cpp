@@ -1,12 +1,14 @@
 #include "game/hud/PauseMenu.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/audio/AudioChannel.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Enum.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/PauseRoute.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -25,7 +27,8 @@ void PauseMenu::DeclareFields(engine::FieldList<engine::Component>& f) {
         .Add("settingsPanel", &PauseMenu::settingsPanel)
         .Add("musicText", &PauseMenu::musicText)
         .Add("effectsText", &PauseMenu::effectsText)
-        .Add("vibrationText", &PauseMenu::vibrationText);
+        .Add("vibrationText", &PauseMenu::vibrationText)
+        .Add("qualityText", &PauseMenu::qualityText);
 }
 
 void PauseMenu::DeclareClickHandlers(engine::ClickHandlers::List& h) {
@@ -39,7 +42,8 @@ void PauseMenu::DeclareClickHandlers(engine::ClickHandlers::List& h) {
         .Add("OnMusicUpClicked", &PauseMenu::OnMusicUpClicked)
         .Add("OnEffectsDownClicked", &PauseMenu::OnEffectsDownClicked)
         .Add("OnEffectsUpClicked", &PauseMenu::OnEffectsUpClicked)
-        .Add("OnVibrationClicked", &PauseMenu::OnVibrationClicked);
+        .Add("OnVibrationClicked", &PauseMenu::OnVibrationClicked)
+        .Add("OnQualityClicked", &PauseMenu::OnQualityClicked);
 }
 
 std::string PauseMenu::VolumeLabel(const char* name, int percent) {
@@ -48,12 +52,15 @@ std::string PauseMenu::VolumeLabel(const char* name, int percent) {
 
 std::string PauseMenu::VibrationLabel(bool on) { return std::string("Vibration: ") + (on ? "On" : "Off"); }
 
+std::string PauseMenu::QualityLabel(int percent) { return VolumeLabel("Quality", percent); }
+
 void PauseMenu::Awake() {
     if (menuRoot) menuRoot->SetActive(false);
     // The match may start without a sound manager (which puts the settings into effect at its
-    // first start): the vibration setting holds in the match either way.
+    // first start): the vibration and quality settings hold in the match either way.
     settings_ = templates::SettingsData::LoadOrDefaults();
     engine::DeviceServices::Of(world()).SetVibrationEnabled(settings_.vibration);
+    engine::Screen::Of(world()).SetRenderScale(static_cast<float>(settings_.renderScale) / 100.0f);
     engine::PauseRoute::Of(world()).Set(this, [this](engine::PauseRoute::Request request) {
         if (request == engine::PauseRoute::Request::Toggle && open_) Resume();
         else Open();
@@ -138,6 +145,13 @@ void PauseMenu::OnVibrationClicked() {
     SettingsChanged();
 }
 
+void PauseMenu::OnQualityClicked() {
+    const auto& scales = templates::SettingsData::kRenderScales;
+    const auto* at = std::find(std::begin(scales), std::end(scales), settings_.renderScale);
+    settings_.renderScale = (at == std::end(scales) || at + 1 == std::end(scales)) ? scales[0] : *(at + 1);
+    SettingsChanged();
+}
+
 void PauseMenu::StepVolume(std::int32_t& volume, int step) {
     volume = std::clamp(volume + step, 0, 100);
     SettingsChanged();
@@ -153,6 +167,7 @@ void PauseMenu::ShowSettingsTexts() {
     if (musicText) musicText->SetText(VolumeLabel("Music", settings_.musicVolume));
     if (effectsText) effectsText->SetText(VolumeLabel("Effects", settings_.effectsVolume));
     if (vibrationText) vibrationText->SetText(VibrationLabel(settings_.vibration));
+    if (qualityText) qualityText->SetText(QualityLabel(settings_.renderScale));
 }
 
 }  // namespace game

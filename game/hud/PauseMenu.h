@@ -21,14 +21,15 @@ class InGameUiView;
 // still and a dim layer over the whole screen takes every touch, so nothing below it (the HUD's
 // buttons, the player's steering) hears one. It offers Resume, Retry (the HUD's Retry: the
 // attempt is given up), Title and Settings: the player's music and effects volumes in steps of
-// 10 and vibration on or off, stored in their record and applied as they change. The sounds
+// 10, vibration on or off and the quality (the 3D scene's render scale, a press steps 100%, 75%,
+// 50% and round again), stored in their record and applied as they change. The sounds
 // that play when it opens (the music, an effect under way) stand still with the match and go on
 // from there at Resume. The pause button is hidden while the HUD's result panel shows: the
 // match is over there, and the panel's own button goes on.
 //
 // Scene data: {"type": "PauseMenu", "hud": "InGameHud", "pauseButton": ".../PauseButton", "menuRoot": ".../Menu",
 //              "mainPanel": ".../Menu/Main", "settingsPanel": ".../Menu/Settings",
-//              "musicText": ..., "effectsText": ..., "vibrationText": ...}
+//              "musicText": ..., "effectsText": ..., "vibrationText": ..., "qualityText": ...}
 class PauseMenu : public engine::Component {
 public:
     engine::Ref<InGameUiView> hud;
@@ -39,6 +40,7 @@ public:
     engine::Ref<engine::Text> musicText;
     engine::Ref<engine::Text> effectsText;
     engine::Ref<engine::Text> vibrationText;
+    engine::Ref<engine::Text> qualityText;
 
     static void DeclareFields(engine::FieldList<engine::Component>& f);
     static void DeclareClickHandlers(engine::ClickHandlers::List& h);
@@ -46,6 +48,8 @@ public:
     // "Music 80%", "Vibration: On".
     static std::string VolumeLabel(const char* name, int percent);
     static std::string VibrationLabel(bool on);
+    // "Quality 75%".
+    static std::string QualityLabel(int percent);
 
     bool IsOpen() const { return open_; }
     const templates::SettingsData& settings() const { return settings_; }
@@ -64,6 +68,7 @@ public:
     void OnEffectsDownClicked() { StepVolume(settings_.effectsVolume, -templates::SettingsData::kVolumeStep); }
     void OnEffectsUpClicked() { StepVolume(settings_.effectsVolume, templates::SettingsData::kVolumeStep); }
     void OnVibrationClicked();
+    void OnQualityClicked();
 
     void Awake() override;
     void Update() override;

@@ -1,9 +1,12 @@
 #include "game/storage/SettingsData.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/render/Screen.h"
 #include "game/sound/SoundManager.h"
 
 namespace templates {
@@ -20,11 +23,17 @@ SettingsData SettingsData::LoadOrDefaults() {
             return SettingsData{};
         }
     }
+    if (std::find(std::begin(kRenderScales), std::end(kRenderScales), stored.renderScale) == std::end(kRenderScales)) {
+        engine::Log::Error("Stored SettingsData record '" + stored.FileName + "': renderScale " +
+                           std::to_string(stored.renderScale) + " is not 100, 75 or 50; the default settings play");
+        return SettingsData{};
+    }
     return stored;
 }
 
 void ApplySettings(engine::World& world, const SettingsData& settings) {
     engine::DeviceServices::Of(world).SetVibrationEnabled(settings.vibration);
+    engine::Screen::Of(world).SetRenderScale(static_cast<float>(settings.renderScale) / 100.0f);
     if (game::SoundManager* sound = game::SoundManager::Instance()) sound->ApplyVolumes(settings);
 }
 

@@ -197,6 +197,20 @@ TEST_F(PauseMenuTest, SettingsStepApplyAndAreStored) {
     EXPECT_TRUE(menu->IsOpen());
 }
 
+// Each press of the quality row steps 100% -> 75% -> 50% -> 100%: shown, stored and handed to the
+// screen the frames draw at, at once.
+TEST_F(PauseMenuTest, QualityRowCyclesTheRenderScaleAtOnce) {
+    Tap(MenuButton("PauseButton"));
+    Tap(MenuButton("Menu/Main/Settings"));
+    EXPECT_EQ(TextOf(menu->qualityText), "Quality 100%");
+    for (const int percent : {75, 50, 100}) {
+        Tap(MenuButton("Menu/Settings/Quality"));
+        EXPECT_EQ(TextOf(menu->qualityText), "Quality " + std::to_string(percent) + "%");
+        EXPECT_FLOAT_EQ(Screen::Of(world).renderScale(), static_cast<float>(percent) / 100.0f);
+        EXPECT_EQ(templates::SettingsData::LoadOrDefaults().renderScale, percent);
+    }
+}
+
 // The stored settings hold in a match started on its own (no sound manager to put them in place):
 // with vibration off, a request to vibrate reaches no motor.
 TEST(PauseMenuStartTest, StoredVibrationOffHoldsFromTheMatchsStart) {
