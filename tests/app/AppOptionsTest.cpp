@@ -65,10 +65,12 @@ TEST(AppOptionsTest, RenderScaleIsOneUnlessGiven) {
     const auto none = Parse({"--offscreen"}, error);
     ASSERT_TRUE(none) << error;
     EXPECT_EQ(none->renderScale, 1.0f);
+    EXPECT_FALSE(none->renderScaleSet);  // the player's quality setting decides
     for (const auto& [text, value] : {std::pair{"0.25", 0.25f}, std::pair{"0.5", 0.5f}, std::pair{"1", 1.0f}}) {
         const auto o = Parse({"--offscreen", "--render-scale", text}, error);
         ASSERT_TRUE(o) << error;
         EXPECT_EQ(o->renderScale, value);
+        EXPECT_TRUE(o->renderScaleSet);
     }
 }
 
