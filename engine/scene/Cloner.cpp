@@ -35,9 +35,30 @@ std::unique_ptr<SceneObject> Cloner::CopyTree(const SceneObject& src, RemapConte
 }
 
 std::unique_ptr<SceneObject> Cloner::Copy(const SceneObject& original) {
-    RemapContext map;
-    std::vector<Component*> needRemap;
+    // The map and the list of copies to remap are kept from copy to copy (one set a thread),
+    // so copying a prefab again takes room only for the copy itself. A copy made while
+    // another is being made (a field that copies) uses lists of its own.
+    thread_local RemapContext keptMap;
+    thread_local std::vector<Component*> keptNeedRemap;
+    thread_local bool keptInUse = false;
+    RemapContext ownMap;
+    std::vector<Component*> ownNeedRemap;
+    const bool useKept = !keptInUse;
+    RemapContext& map = useKept ? keptMap : ownMap;
+    std::vector<Component*>& needRemap = useKept ? keptNeedRemap : ownNeedRemap;
+    if (useKept) keptInUse = true;
+    struct Release {
+        bool kept;
+        RemapContext& map;
+        std::vector<Component*>& list;
+        ~Release() {
+            map.Clear();
+            list.clear();
+            if (kept) keptInUse = false;
+        }
+    } release{useKept, map, needRemap};
     auto root = CopyTree(original, map, needRemap);
+    map.Seal();
     for (Component* c : needRemap) c->type().fields->Remap(*c, map);
     return root;
 }

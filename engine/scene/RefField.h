@@ -1,26 +1,33 @@
 #pragma once
 // Reference fields in scene data: a path of object names inside the same file
 // ("Stage/Goal"), {"asset": "prefabs/Ball"} for the root of a prefab, or null.
+#include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
-// Maps the objects and components of a template to those of its copy.
+// Maps the objects and components of a template to those of its copy. Filled while copying,
+// then sorted once (Seal) before it is asked: a flat list, so a kept one can be filled again
+// without taking new room.
 class RemapContext {
 public:
-    void Add(const Object& from, Object& to) { map_[&from] = &to; }
+    void Add(const Object& from, Object& to) { map_.emplace_back(&from, &to); }
+    void Seal() { std::sort(map_.begin(), map_.end()); }
     Object* Find(const Object* from) const {
-        auto it = map_.find(from);
-        return it == map_.end() ? nullptr : it->second;
+        auto it = std::lower_bound(map_.begin(), map_.end(), from,
+                                   [](const std::pair<const Object*, Object*>& e, const Object* k) { return e.first < k; });
+        return it == map_.end() || it->first != from ? nullptr : it->second;
     }
     void Reserve(std::size_t n) { map_.reserve(n); }
+    void Clear() { map_.clear(); }
 
 private:
-    std::unordered_map<const Object*, Object*> map_;
+    std::vector<std::pair<const Object*, Object*>> map_;
 };
 
 namespace detail {

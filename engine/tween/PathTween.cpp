@@ -27,6 +27,9 @@ Vec3 PathTween::CurvePoint(std::size_t segment, float t) const {
 void PathTween::Begin() {
     points_.clear();
     lengths_.clear();
+    // Sized once: the start, the waypoints, and a length at every sample of every segment.
+    points_.reserve(waypoints_.size() + 1);
+    lengths_.reserve(waypoints_.size() * static_cast<std::size_t>(resolution_) + 1);
     if (SceneObject* o = target_.Get()) points_.push_back(o->transform().position());
     else points_.push_back(waypoints_.empty() ? Vec3(0) : waypoints_.front());
     points_.insert(points_.end(), waypoints_.begin(), waypoints_.end());

@@ -1,5 +1,7 @@
 #include "game/paint/PaintExplosionEffect.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,17 +20,17 @@ void PaintExplosionEffect::DeclareFields(engine::FieldList<engine::Component>& f
 namespace {
 
 void Recolor(engine::ParticleSystem& system, const engine::Color& color, const engine::Component& owner) {
-    const engine::Gradient& g = system.colorOverLifetime.gradient;
-    if (g.colorKeys.size() < 2) {
+    if (system.colorOverLifetime.gradient.colorKeys.size() < 2) {
         // The template is broken; say where instead of reading past its keys.
         engine::Log::Error("PaintExplosionEffect on '" + owner.sceneObject().name() + "': the colour over lifetime of '" +
                            system.sceneObject().name() + "' needs at least two colour keys");
         return;
     }
-    engine::Gradient n;
-    n.colorKeys = {g.colorKeys[0], {color, g.colorKeys[1].time}};
-    n.alphaKeys = g.alphaKeys;
-    system.colorOverLifetime.gradient = n;
+    // The first key stays, the second takes the paint and any later ones go: changed in place,
+    // so recolouring a fresh copy takes no new room.
+    engine::Gradient& target = system.colorOverLifetime.gradient;
+    target.colorKeys.resize(2);
+    target.colorKeys[1].color = color;
 }
 
 // The template's splat colours are shades of white: tinted, they become shades of the paint.
@@ -44,9 +46,15 @@ void PaintExplosionEffect::SetColor(const engine::Color& color) {
     for (auto* ref : {&explosionWater, &splash, &liquidTrail})
         if (*ref) Recolor(**ref, color, *this);
     // The splats its drops leave are the same paint.
-    for (auto* splat : sceneObject().GetComponentsInChildren<SplatOnCollision>(true)) Tint(splat->particleColorGradient, color);
-    for (auto* launcher : sceneObject().GetComponentsInChildren<ParticleLauncher>(true))
-        Tint(launcher->particleColorGradient, color);
+    // The lists are kept between calls (the game runs on one thread), so a hit allocates none.
+    static std::vector<SplatOnCollision*> splats;
+    static std::vector<ParticleLauncher*> launchers;
+    splats.clear();
+    launchers.clear();
+    sceneObject().GetComponentsInChildren(splats, true);
+    sceneObject().GetComponentsInChildren(launchers, true);
+    for (auto* splat : splats) Tint(splat->particleColorGradient, color);
+    for (auto* launcher : launchers) Tint(launcher->particleColorGradient, color);
 }
 
 }  // namespace game

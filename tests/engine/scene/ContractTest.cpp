@@ -528,3 +528,34 @@ TEST(RootOrderContractTest, RootsKeepTheirOrderWhenOthersLeave) {
 }
 
 }  // namespace contract_test
+
+// ---- copies made one after another -----------------------------------------------------------
+
+class PointsAtChild : public Component {
+public:
+    Ref<SceneObject> target;
+    static void DeclareFields(FieldList<Component>& f) {
+        Component::DeclareFields(f);
+        f.Add("target", &PointsAtChild::target);
+    }
+};
+
+TEST(HierarchyContractTest, EveryCopyPointsIntoItselfNotIntoTheCopyBefore) {
+    // The copy map is kept from one copy to the next: each copy must start with it empty.
+    World world(testing_support::TestOptions());
+    auto templ = std::make_unique<SceneObject>("Template");
+    SceneObject& child = templ->AddDetachedChild(std::make_unique<SceneObject>("Child"));
+    templ->AddComponent<PointsAtChild>().target = &child;
+    auto other = std::make_unique<SceneObject>("Other");
+    SceneObject& otherChild = other->AddDetachedChild(std::make_unique<SceneObject>("OtherChild"));
+    other->AddComponent<PointsAtChild>().target = &otherChild;
+    std::vector<SceneObject*> copies;
+    for (const SceneObject* t : {templ.get(), templ.get(), other.get(), templ.get()}) copies.push_back(&world.Instantiate(*t));
+    for (SceneObject* copy : copies) {
+        SCOPED_TRACE(copy->name());
+        ASSERT_EQ(copy->childCount(), 1u);
+        EXPECT_EQ(copy->GetComponent<PointsAtChild>()->target.Get(), &copy->child(0));
+    }
+    // The template's own reference is left as it was.
+    EXPECT_EQ(templ->GetComponent<PointsAtChild>()->target.Get(), &child);
+}
