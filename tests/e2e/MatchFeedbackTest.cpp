@@ -41,6 +41,22 @@ using Status = game::InGameConstant::InGameStatus;
 
 class MatchFeedbackTest : public ::testing::Test {
 protected:
+    // `stage` saved as the one to play, then `caseWorld`'s InGame scene stepped two frames into play.
+    static game::InGameController* PlayStage(World& caseWorld, int stage) {
+        templates::SaveData save;
+        save.stageGroupId = stage;
+        EXPECT_TRUE(save.Save());
+        caseWorld.LoadScene("InGame");
+        auto* match = caseWorld.FindObjectOfType<game::InGameController>();
+        if (!match) {
+            ADD_FAILURE() << "the InGame scene did not set up a match";
+            return nullptr;
+        }
+        for (int i = 0; i < 120 && match->GetGameStatus() != Status::Play; ++i) caseWorld.StepFrames(1);
+        caseWorld.StepFrames(2);
+        return match;
+    }
+
     MatchFeedbackTest() {
         auto source = std::make_unique<ScriptedInput>();
         input = source.get();
@@ -411,15 +427,9 @@ TEST_F(MatchFeedbackTest, TheMinimapDrawsEachStagesFloorPiecesAndGoalLineFromThe
     for (int stageId = 1; stageId <= 5; ++stageId) {
         SCOPED_TRACE("stage " + std::to_string(stageId));
         testing_support::ScopedStoreFolder caseStore{"splat-minimap-outline"};
-        templates::SaveData save;
-        save.stageGroupId = stageId;
-        ASSERT_TRUE(save.Save());
         World caseWorld{testing_support::TestOptions(1)};
-        caseWorld.LoadScene("InGame");
-        auto* match = caseWorld.FindObjectOfType<game::InGameController>();
+        game::InGameController* match = PlayStage(caseWorld, stageId);
         ASSERT_TRUE(match);
-        for (int i = 0; i < 120 && match->GetGameStatus() != Status::Play; ++i) caseWorld.StepFrames(1);
-        caseWorld.StepFrames(2);
         const game::Stage& stage = *match->GetStageController()->Stage();
         auto* outline = caseWorld.FindObjectOfType<game::MiniMapOutline>();
         ASSERT_NE(outline, nullptr);
@@ -466,15 +476,9 @@ TEST_F(MatchFeedbackTest, EveryStagesTrackStaysInsideTheMapBelowTheTopBar) {
     for (int stageId = 1; stageId <= 20; ++stageId) {
         SCOPED_TRACE("stage " + std::to_string(stageId));
         testing_support::ScopedStoreFolder caseStore{"splat-minimap-track"};
-        templates::SaveData save;
-        save.stageGroupId = stageId;
-        ASSERT_TRUE(save.Save());
         World caseWorld{testing_support::TestOptions(1)};
-        caseWorld.LoadScene("InGame");
-        auto* match = caseWorld.FindObjectOfType<game::InGameController>();
+        game::InGameController* match = PlayStage(caseWorld, stageId);
         ASSERT_TRUE(match);
-        for (int i = 0; i < 120 && match->GetGameStatus() != Status::Play; ++i) caseWorld.StepFrames(1);
-        caseWorld.StepFrames(2);
         auto* outline = caseWorld.FindObjectOfType<game::MiniMapOutline>();
         ASSERT_TRUE(outline && outline->track);
         const Rect track = outline->track->ScreenRect();
